@@ -1,6 +1,7 @@
 #include "theme/app_style.h"
 
 #include "theme/icons.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 
 #include <QMenu>
@@ -258,6 +259,23 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+// What the base style does, with the text drawn from kept glyphs where they draw the same.
+void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                            bool enabled, const QString& text, QPalette::ColorRole textRole) const
+{
+    if (text.isEmpty())
+        return;
+    const QPen savedPen = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), savedPen.widthF()));
+    if (!drawKeptText(*painter, QRectF(rect), flags, text)) {
+        painter->setPen(savedPen);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    painter->setPen(savedPen);
 }
 
 void AppStyle::polish(QWidget* widget)

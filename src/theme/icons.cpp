@@ -5,10 +5,13 @@
 #include "theme/spacing.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <unordered_map>
 
@@ -68,6 +71,69 @@ QIcon cachedIcon(int kind, IconId icon, int size, const QColor& color, const QCo
     return cache.emplace(key, draw()).first->second;
 }
 
+// One glyph of the icon font at one pixel size, shaped and placed in its box as the painter's
+// drawText(box, AlignCenter) places it. Every paint of the sidebar, the top bar and each
+// icon button drew its glyphs through a whole text layout; the glyph is shaped once instead
+// and drawn again from it, in whatever colour and on whatever device (the painter rasterises
+// it as it rasterised the text, so the pixels are the same).
+struct KeptGlyph
+{
+    QList<QGlyphRun> runs;
+    // Where drawText puts the line's top left, from the box's top left.
+    QPointF offset;
+    // The line's box as drawText works it out, from the box's top left: drawText clips to
+    // the box when the line overflows it.
+    QRectF line;
+    // Where the glyph's ink reaches, from the box's top left.
+    QRectF ink;
+};
+
+const KeptGlyph& keptGlyph(IconId icon, int pixelSize)
+{
+    static std::unordered_map<quint64, KeptGlyph> kept;
+    const quint64 key = (quint64(icon.codepoint()) << 32) | quint32(pixelSize);
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    if (kept.size() >= 512)
+        kept.clear();
+    const qreal size = pixelSize;
+    QTextLayout layout(icon.glyph(), Icons::font(size));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    KeptGlyph glyph;
+    if (line.isValid()) {
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        // The line's height as the painter measures it: its ascent and descent together.
+        const qreal height = line.ascent() + line.descent();
+        const qreal advance = line.horizontalAdvance();
+        const qreal width = line.naturalTextWidth();
+        glyph.offset = QPointF((size - advance) / 2, (size - height) / 2);
+        glyph.line = QRectF((size - width) / 2, glyph.offset.y(), width, height);
+        glyph.runs = layout.glyphRuns();
+        for (const QGlyphRun& run : std::as_const(glyph.runs)) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i)
+                glyph.ink |= run.rawFont().boundingRect(indexes[i]).translated(positions[i] + glyph.offset);
+        }
+    } else {
+        layout.endLayout();
+    }
+    return kept.emplace(key, std::move(glyph)).first->second;
+}
+
+// Whether the painter maps logical pixels to device pixels by moving and scaling alone, the
+// only mapping the kept glyph is drawn under (rotated icons take the text path).
+bool plainMapping(const QPainter& painter)
+{
+    return painter.deviceTransform().type() <= QTransform::TxScale;
+}
+
 } // namespace
 
 IconId::IconId(const char* name) : m_codepoint(Icons::codepoint(QString::fromUtf8(name))) {}
@@ -108,10 +174,24 @@ void Icons::paint(QPainter& painter, const QRectF& box, IconId icon, const QColo
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font(size));
     painter.setPen(color);
     const QRectF glyphBox(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
-    painter.drawText(glyphBox, Qt::AlignCenter, icon.glyph());
+    const int pixelSize = qMax(1, qRound(size));
+    if (pixelSize != size || !plainMapping(painter)) {
+        painter.setFont(font(size));
+        painter.drawText(glyphBox, Qt::AlignCenter, icon.glyph());
+        painter.restore();
+        return;
+    }
+    const KeptGlyph& glyph = keptGlyph(icon, pixelSize);
+    // The text engine places the glyph from its line's start cut to 1/64 of a pixel, towards zero.
+    const QPointF origin(qreal(int((glyphBox.x() + glyph.offset.x()) * 64)) / 64, glyphBox.y() + glyph.offset.y());
+    // drawText clips to the box when the line overflows it; the clip changes no pixel when
+    // the ink stays a pixel inside the box, and costs a clip region when set.
+    if (!glyphBox.contains(glyph.line.translated(glyphBox.topLeft())) && !glyphBox.adjusted(1, 1, -1, -1).contains(glyph.ink.translated(glyphBox.topLeft())))
+        painter.setClipRect(glyphBox, Qt::IntersectClip);
+    for (const QGlyphRun& run : glyph.runs)
+        painter.drawGlyphRun(origin, run);
     painter.restore();
 }
 

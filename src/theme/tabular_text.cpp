@@ -1,5 +1,7 @@
 #include "theme/tabular_text.h"
 
+#include "theme/kept_text.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -43,7 +45,7 @@ void paintTabularText(QPainter& painter, const QFont& font, const QRectF& box, c
     for (const QChar c : text) {
         const qreal advance = metrics.horizontalAdvance(c);
         const qreal slot = c.isDigit() ? cell : advance;
-        painter.drawText(QPointF(x + (slot - advance) / 2, baseline), QString(c));
+        drawTextKept(painter, QPointF(x + (slot - advance) / 2, baseline), QString(c));
         x += slot;
     }
     painter.restore();

@@ -32,7 +32,7 @@ TextLabel::ShapedLine shapedLine(const QString& text, const QFont& font, QWidget
     layout.endLayout();
     if (!line.isValid())
         return {};
-    return {layout.glyphRuns(), line.ascent()};
+    return {layout.glyphRuns(), line.ascent(), std::nullopt};
 }
 
 qreal pixelSizeOf(const QFont& font)
@@ -333,12 +333,19 @@ void TextLabel::paintEvent(QPaintEvent*)
     for (int i = 0; i < lines.size(); ++i) {
         const qreal lineTop = top + lead + i * box;
         const qreal baseline = lineTop + (box - metrics.height()) / 2 + metrics.ascent();
+        // Shaped once and kept with the lines: a page repaints its labels (a return to it, an
+        // overlay closing over it) far more often than their texts change, and shaping was most
+        // of what drawing a text cost.
+        if (m_paintedRuns.size() <= i)
+            m_paintedRuns.append(m_tabular ? ShapedLine{} : shapedLine(lines[i], m_font, this));
+        ShapedLine& shaped = m_paintedRuns[i];
         // Only a centred or right-aligned line, or tabular figures, need the line's width:
-        // measuring shapes the text once more.
+        // measuring shapes the text once more, so it is measured once.
         const bool measured = m_tabular || (m_alignment & (Qt::AlignHCenter | Qt::AlignRight));
-        const qreal textWidth = !measured   ? 0
-                                : m_tabular ? tabularTextWidth(m_font, lines[i])
-                                            : metrics.horizontalAdvance(lines[i]);
+        if (measured && !shaped.advance)
+            shaped.advance =
+                m_tabular ? tabularTextWidth(m_font, lines[i]) : metrics.horizontalAdvance(lines[i]);
+        const qreal textWidth = measured ? *shaped.advance : 0;
         qreal x = 0;
         if (m_alignment & Qt::AlignHCenter)
             x = (width - textWidth) / 2;
@@ -350,12 +357,6 @@ void TextLabel::paintEvent(QPaintEvent*)
                              Qt::AlignLeft);
             continue;
         }
-        // Shaped once and kept with the lines: a page repaints its labels (a return to it, an
-        // overlay closing over it) far more often than their texts change, and shaping was most
-        // of what drawing a text cost.
-        if (m_paintedRuns.size() <= i)
-            m_paintedRuns.append(shapedLine(lines[i], m_font, this));
-        const ShapedLine& shaped = m_paintedRuns[i];
         const QPointF origin(x, baseline - shaped.ascent);
         for (const QGlyphRun& run : shaped.runs)
             painter.drawGlyphRun(origin, run);

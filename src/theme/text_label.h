@@ -63,6 +63,9 @@ public:
     {
         QList<QGlyphRun> runs;
         qreal ascent = 0;
+        // The line's advance, measured as the painter measures it; set when the line's place
+        // in the label depends on it.
+        std::optional<qreal> advance;
     };
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/list_row_delegate.h"
 
 #include "theme/app_theme.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
@@ -132,8 +133,8 @@ void ListRowDelegate::paintContent(QPainter& painter, const QRect& rect, const Q
     const int top = (text.isEmpty() ? rect.top() : used.bottom() + 1) + kDetailGap;
     painter.setFont(AppTheme::textFont(TextRole::BodySmall));
     painter.setPen(colors.muted);
-    painter.drawText(QRect(rect.left(), top, rect.width(), std::max(0, rect.bottom() - top + 1)), flags,
-                     detail);
+    drawTextKept(painter, QRect(rect.left(), top, rect.width(), std::max(0, rect.bottom() - top + 1)), flags,
+                 detail);
 }
 
 int ListRowDelegate::rowHeight(const QModelIndex& index, int width) const

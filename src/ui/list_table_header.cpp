@@ -1,5 +1,6 @@
 #include "ui/list_table_header.h"
 
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_delegate.h"
 #include "ui/list_row_view.h"
@@ -56,8 +57,8 @@ void ListTableHeader::paintEvent(QPaintEvent*)
         const int end = i + 1 < starts.size() ? starts[i + 1] : contentWidth;
         const int room = i < widths.size() ? widths[i] : end - starts[i];
         const QRect box(inset + starts[i], kPaddingY, std::max(0, room), metrics.height());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(m_titles[i], Qt::ElideRight, box.width()));
+        drawTextKept(painter, box, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(m_titles[i], Qt::ElideRight, box.width()));
     }
     painter.fillRect(QRect(0, height() - 1, width(), 1), tokens.border);
 }

@@ -1,5 +1,6 @@
 #include "ui/table_row_delegate.h"
 
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/list_row_roles.h"
@@ -813,7 +814,7 @@ void TableRowDelegate::paintButtons(QPainter& painter, const QList<QPair<TableBu
         }
         if (button.look != TableButton::Look::icon) {
             painter.setPen(hovered ? tokens.accentForeground : tokens.foreground);
-            painter.drawText(box, Qt::AlignCenter, button.label);
+            drawTextKept(painter, box, Qt::AlignCenter, button.label);
             continue;
         }
         const QColor tone = button.tone == TableButton::Tone::primary    ? tokens.primary

@@ -1,6 +1,7 @@
 #include "widgets/activity_heatmap.h"
 
 #include "theme/app_theme.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 
 #include <QBoxLayout>
@@ -87,13 +88,13 @@ protected:
         painter.setPen(tokens.mutedForeground);
         const qreal legendLeft = width() - legendWidth();
         const QRectF row(0, 0, width(), height());
-        painter.drawText(QRectF(0, 0, qMax<qreal>(0, legendLeft - 8), height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(m_total, Qt::ElideRight, qMax<qreal>(0, legendLeft - 8)));
+        drawTextKept(painter, QRectF(0, 0, qMax<qreal>(0, legendLeft - 8), height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedKept(font, m_total, qMax<qreal>(0, legendLeft - 8)));
         qreal x = legendLeft;
         const QString less = QStringLiteral("Less");
-        painter.drawText(QRectF(x, 0, metrics.horizontalAdvance(less) + 1, height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, less);
+        drawTextKept(painter, QRectF(x, 0, metrics.horizontalAdvance(less) + 1, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, less);
         x += metrics.horizontalAdvance(less) + kLegendGap;
         const qreal cellTop = std::round((row.height() - ActivityHeatmap::kCell) / 2);
         for (int level = 0; level <= 4; ++level) {
@@ -102,8 +103,8 @@ protected:
             x += ActivityHeatmap::kCell + kLegendGap;
         }
         painter.setPen(tokens.mutedForeground);
-        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("More"));
+        drawTextKept(painter, QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("More"));
     }
 
 private:
@@ -243,8 +244,8 @@ private:
             if (i + 1 < grid.months.size() && labelWidth() + grid.months[i + 1].column * step() <
                                                   x + metrics.horizontalAdvance(month.name) + 4)
                 continue;
-            painter.drawText(QRectF(x, 0, 40, ActivityHeatmap::kMonthStrip), Qt::AlignLeft | Qt::AlignVCenter,
-                             month.name);
+            drawTextKept(painter, QRectF(x, 0, 40, ActivityHeatmap::kMonthStrip),
+                         Qt::AlignLeft | Qt::AlignVCenter, month.name);
         }
         if (labelWidth() > 0) {
             painter.setFont(appFont(10, 400));
@@ -252,8 +253,8 @@ private:
                                       {}, QStringLiteral("Fri"), {}};
             for (int day = 0; day < 7; ++day) {
                 const QRect cell = cellRect(0, day);
-                painter.drawText(QRectF(0, cell.top(), ActivityHeatmap::kWeekdayColumn, step()),
-                                 Qt::AlignLeft | Qt::AlignTop, names[day]);
+                drawTextKept(painter, QRectF(0, cell.top(), ActivityHeatmap::kWeekdayColumn, step()),
+                             Qt::AlignLeft | Qt::AlignTop, names[day]);
             }
         }
         // A year of antialiased rounded cells cost most of the grid's drawing: each shade's

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -96,7 +97,7 @@ void AppBadge::paintBadge(QPainter& painter, const QRectF& box, const QString& t
     const QFontMetricsF metrics(badgeFont());
     painter.setFont(badgeFont());
     painter.setPen(c.text);
-    painter.drawText(textBox, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, textBox.width()));
+    drawTextKept(painter, textBox, Qt::AlignCenter, elidedKept(badgeFont(), text, textBox.width()));
 }
 
 } // namespace rurevuru

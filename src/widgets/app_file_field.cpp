@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/focus_ring.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -128,7 +129,7 @@ void AppFileRow::paintEvent(QPaintEvent*)
     paintRoundedBox(painter, button, 4, tokens.secondary, tokens.border);
     painter.setFont(buttonFont());
     painter.setPen(tokens.secondaryForeground);
-    painter.drawText(button, Qt::AlignCenter, m_buttonLabel);
+    drawTextKept(painter, button, Qt::AlignCenter, m_buttonLabel);
     painter.setOpacity(1.0);
 
     const qreal textLeft = button.right() + m_gap;
@@ -136,8 +137,8 @@ void AppFileRow::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(fileFont());
     painter.setFont(fileFont());
     painter.setPen(hasFile() ? tokens.foreground : tokens.mutedForeground);
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(shownText(), Qt::ElideRight, textBox.width()));
+    drawTextKept(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKept(fileFont(), shownText(), textBox.width()));
 }
 
 AppFileField::AppFileField(const QString& label, const QString& description, const QString& buttonLabel,

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/focus_ring.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_popup_menu.h"
 
@@ -126,8 +127,8 @@ void AppMenuButton::paintEvent(QPaintEvent*)
     const qreal labelWidth = qMax<qreal>(0, width() - x - kGap - kChevron - kPadX);
     painter.setFont(font);
     painter.setPen(text);
-    painter.drawText(QRectF(x, 0, labelWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(this->text(), Qt::ElideRight, labelWidth));
+    drawTextKept(painter, QRectF(x, 0, labelWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKept(font, this->text(), labelWidth));
     Icons::paint(painter, QRectF(width() - kPadX - kChevron, 0, kChevron, height()),
                  IconId(IconName::chevronDown), tokens.mutedForeground, kChevron);
 }

@@ -1,6 +1,7 @@
 #include "widgets/app_popup_menu.h"
 
 #include "theme/app_theme.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "widgets/overlay_host.h"
 #include "widgets/rounded_outline.h"
@@ -32,8 +33,7 @@ void drawLabel(QPainter& painter, const QRectF& box, const QString& label, const
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(label, Qt::ElideRight, box.width()));
+    drawTextKept(painter, box, Qt::AlignLeft | Qt::AlignVCenter, elidedKept(font, label, box.width()));
 }
 
 } // namespace

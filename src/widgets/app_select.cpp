@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/focus_ring.h"
 #include "theme/icons.h"
+#include "theme/kept_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_popup_menu.h"
@@ -102,8 +103,8 @@ protected:
         const QRectF textBox(12, 0, qMax(0, width() - 12 - 8 - 16 - 4), height());
         painter.setFont(font);
         painter.setPen(current ? tokens.foreground : tokens.mutedForeground);
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(m_owner->triggerText(), Qt::ElideRight, textBox.width()));
+        drawTextKept(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedKept(font, m_owner->triggerText(), textBox.width()));
 
         const QRectF chevron(width() - 8 - 16, (height() - 16) / 2.0, 16, 16);
         painter.save();

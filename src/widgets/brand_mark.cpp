@@ -1,6 +1,7 @@
 #include "widgets/brand_mark.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/kept_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -25,7 +26,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(appFont(11.2, 700, -0.2, kPlayfairFamily));
         painter.setPen(t.sidebarPrimaryForeground);
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, BrandMark::kMonogram);
+        drawTextKept(painter, QRectF(rect()), Qt::AlignCenter, BrandMark::kMonogram);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/focus_ring.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -71,7 +72,7 @@ void ChoiceChip::paintEvent(QPaintEvent*)
     if (!isEnabled())
         text = t.mutedForeground;
     painter.setPen(text);
-    painter.drawText(rect(), Qt::AlignCenter, this->text());
+    drawTextKept(painter, rect(), Qt::AlignCenter, this->text());
 }
 
 } // namespace rurevuru

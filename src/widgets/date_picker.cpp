@@ -4,6 +4,7 @@
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
 #include "theme/focus_ring.h"
+#include "theme/kept_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_button.h"
@@ -73,8 +74,8 @@ protected:
         for (int day = 0; day < 7; ++day) {
             // Sunday first: Qt counts Monday as 1 and Sunday as 7.
             const QString name = locale.dayName(day == 0 ? 7 : day, QLocale::ShortFormat).left(2);
-            painter.drawText(QRect(day * DatePickerPanel::kCell, 0, DatePickerPanel::kCell, kHeaderRow),
-                             Qt::AlignCenter, name);
+            drawTextKept(painter, QRect(day * DatePickerPanel::kCell, 0, DatePickerPanel::kCell, kHeaderRow),
+                         Qt::AlignCenter, name);
         }
         const QDate start = gridStart(m_panel->m_month);
         for (int index = 0; index < 7 * kWeeks; ++index)
@@ -153,7 +154,7 @@ private:
             text = withOpacity(text, kDisabledOpacity);
         painter.setFont(appFont(13, selected || today ? 600 : 400));
         painter.setPen(text);
-        painter.drawText(cell, Qt::AlignCenter, QString::number(date.day()));
+        drawTextKept(painter, cell, Qt::AlignCenter, QString::number(date.day()));
     }
 
     DatePickerPanel* m_panel;

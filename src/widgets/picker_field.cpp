@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/focus_ring.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -82,8 +83,8 @@ void PickerBox::paintEvent(QPaintEvent*)
     const QRectF textBox(kPadLeft, 0, qMax(0.0, icon.left() - kIconGap - kPadLeft), frame.height());
     painter.setFont(valueFont());
     painter.setPen(isEnabled() ? tokens.foreground : withOpacity(tokens.foreground, kDisabledOpacity));
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(valueFont()).elidedText(text(), Qt::ElideRight, textBox.width()));
+    drawTextKept(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKept(valueFont(), text(), textBox.width()));
 }
 
 PickerField::PickerField(const QString& label, const QString& value, IconId icon, QWidget* parent)

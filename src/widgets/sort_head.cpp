@@ -1,6 +1,7 @@
 #include "widgets/sort_head.h"
 
 #include "theme/icons.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -54,7 +55,7 @@ void SortHead::paintEvent(QPaintEvent*)
     const int textWidth = metrics.horizontalAdvance(shown);
     painter.setFont(font);
     painter.setPen(m_active ? tokens.foreground : tokens.mutedForeground);
-    painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    drawTextKept(painter, QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     const char* icon = !m_active ? "arrow-up-down" : (m_ascending ? "arrow-up" : "arrow-down");
     const QRectF box(textWidth + kIconGap, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     // No ring of its own: the application's focus ring marks it when the keyboard brought the

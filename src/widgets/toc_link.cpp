@@ -1,6 +1,7 @@
 #include "widgets/toc_link.h"
 
 #include "theme/app_theme.h"
+#include "theme/kept_text.h"
 #include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 
@@ -80,8 +81,8 @@ void TocLink::paintEvent(QPaintEvent*)
     // more at every paint, for fifteen links at once when a contents card first shows.
     const bool fits = oneLineAdvance(text(), font) < textBox.width() - 1;
     if (!fits) {
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+        drawTextKept(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedKept(font, text(), textBox.width()));
         return;
     }
     if (m_labelText != text() || m_label.text().isEmpty()) {

@@ -109,6 +109,72 @@ TEST(IconsTest, AnIconAskedAgainIsTheOneDrawnBeforeAndEachColourItsOwn)
     }
 }
 
+// The glyph is shaped once per size and drawn again from its glyphs: every pixel must be the
+// one the text path draws, at any position in a pixel, on either pixel ratio, on an opaque
+// window's background and on a transparent picture, moved or turned.
+TEST(IconsTest, AKeptGlyphDrawsTheSamePixelsAsTheTextPath)
+{
+    const auto textPath = [](QPainter& painter, const QRectF& box, IconId icon, const QColor& color,
+                             qreal size) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(Icons::font(size));
+        painter.setPen(color);
+        const QRectF glyphBox(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
+        painter.drawText(glyphBox, Qt::AlignCenter, icon.glyph());
+        painter.restore();
+    };
+    struct Case
+    {
+        const char* icon;
+        qreal size;
+        QRectF box;
+    };
+    const Case cases[] = {
+        {IconName::close, 16, QRectF(0, 0, 16, 16)},         {IconName::check, 16, QRectF(3.5, 2.25, 32, 32)},
+        {IconName::chevronRight, 14, QRectF(1.3, 0.7, 14, 14)}, {"search", 16, QRectF(10, 0, 16, 32)},
+        {"chevrons-up-down", 14, QRectF(5, 9, 14, 14)},       {"menu", 20, QRectF(0.5, 0.5, 36, 36)},
+        {IconName::pin, 12, QRectF(2, 2.6, 12, 12)},          {"circle-alert", 24, QRectF(0, 0.25, 24, 24)},
+        {"star", 18, QRectF(0.1, 0.9, 18.5, 18.5)}, {"star", 18, QRectF(-9.3, -4.7, 18, 18)},           {IconName::chevronDown, 13.4, QRectF(1, 1, 16, 16)},
+    };
+    for (const qreal ratio : {1.0, 2.0, 1.25}) {
+        for (const bool opaque : {true, false}) {
+            for (const qreal turn : {0.0, 90.0}) {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(QStringLiteral("%1 at %2, ratio %3, %4, turned %5")
+                                     .arg(QString::fromLatin1(c.icon))
+                                     .arg(c.size)
+                                     .arg(ratio)
+                                     .arg(opaque ? "opaque" : "transparent")
+                                     .arg(turn)
+                                     .toStdString());
+                    const auto draw = [&](auto paint) {
+                        QImage image(QSize(48, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(ratio);
+                        image.fill(opaque ? QColor(250, 248, 240) : QColor(Qt::transparent));
+                        QPainter painter(&image);
+                        painter.translate(24, 24);
+                        painter.rotate(turn);
+                        painter.translate(-24, -24);
+                        paint(painter);
+                        return image;
+                    };
+                    const QColor color(30, 60, 200, 230);
+                    const QImage expected = draw([&](QPainter& painter) {
+                        textPath(painter, c.box, IconId(c.icon), color, c.size);
+                    });
+                    const QImage kept = draw([&](QPainter& painter) {
+                        Icons::paint(painter, c.box, IconId(c.icon), color, c.size);
+                    });
+                    EXPECT_NE(expected, draw([](QPainter&) {}));
+                    EXPECT_EQ(kept, expected);
+                }
+            }
+        }
+    }
+}
+
 TEST(BoxShadowTest, ExtentCoversBlurAndOffset)
 {
     const QMarginsF xs = BoxShadowPainter::shadowExtent(AppTokens::shadowXs(Qt::black));

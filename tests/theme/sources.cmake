@@ -8,6 +8,7 @@ set(sources
   focus_ring_test.cpp
   hidden_page_restyle_test.cpp
   icons_test.cpp
+  kept_text_test.cpp
   text_label_test.cpp
   type_role_test.cpp
 )

@@ -173,6 +173,33 @@ TEST_P(AppButtonTest, IconSitsTheIconGapBeforeItsLabel)
     EXPECT_LE(letterStart - glyphEnd, space::iconGap + 3);
 }
 
+// Labels and glyphs are drawn from what was kept at their first paint: a button painted before
+// a theme change must look, after it, as one made in the new theme, and as itself again once
+// the theme is back.
+TEST_P(AppButtonTest, AButtonPaintedBeforeAThemeChangeLooksAsOneMadeAfterIt)
+{
+    const Brightness other = GetParam() == Brightness::Dark ? Brightness::Light : Brightness::Dark;
+    const auto setTheme = [this](Brightness brightness) {
+        controller.setTheme(brightness == Brightness::Dark ? AppTheme::dark() : AppTheme::light(), false);
+        QApplication::processEvents();
+    };
+    for (const ButtonCase& item : cases()) {
+        // That case's glyph is drawn once, in the colour of the theme it was made in.
+        if (QLatin1String(item.name) == QLatin1String("icon"))
+            continue;
+        SCOPED_TRACE(item.name);
+        std::unique_ptr<QAbstractButton> early(item.make());
+        const QImage before = picture(early.get(), true);
+        setTheme(other);
+        const QImage changed = picture(early.get(), true);
+        std::unique_ptr<QAbstractButton> late(item.make());
+        EXPECT_EQ(changed, picture(late.get(), true));
+        EXPECT_NE(changed, before);
+        setTheme(GetParam());
+        EXPECT_EQ(picture(early.get(), true), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, AppButtonTest, ::testing::Values(Brightness::Light, Brightness::Dark));
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
 #include "theme/icon_view.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
 
@@ -315,7 +316,7 @@ void CrumbButton::paintEvent(QPaintEvent*)
         color = tokens.foreground;
     painter.setPen(color);
     const QString shown = QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    drawTextKept(painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace rurevuru

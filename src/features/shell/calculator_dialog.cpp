@@ -1,5 +1,6 @@
 #include "features/shell/calculator_dialog.h"
 
+#include "theme/kept_text.h"
 #include "theme/spacing.h"
 #include "theme/tabular_text.h"
 #include "theme/text_label.h"
@@ -131,7 +132,7 @@ protected:
         painter.fillPath(path, fill);
         painter.setPen(m_op ? tokens.primaryForeground : tokens.secondaryForeground);
         painter.setFont(roleFont(TypeRole::Title));
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        drawTextKept(painter, rect(), Qt::AlignCenter, text());
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/extra_colors.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/overlay_host.h"
@@ -174,7 +175,7 @@ void OnlinePill::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     const QRectF label(pill.left() + kSidePadding + kDot + kGap, pill.top(),
                        pill.width() - 2 * kSidePadding - kDot - kGap, kHeight);
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    drawTextKept(painter, label, Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }
 
 } // namespace rurevuru

@@ -1,6 +1,7 @@
 #include "features/shell/pin_avatar.h"
 
 #include "theme/app_theme.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -59,7 +60,7 @@ void PinAvatar::paintEvent(QPaintEvent*)
     QFont font = roleFont(TypeRole::DetailStrong);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.drawText(rect(), Qt::AlignCenter, m_letter);
+    drawTextKept(painter, rect(), Qt::AlignCenter, m_letter);
 }
 
 } // namespace rurevuru

@@ -3,6 +3,7 @@
 #include "features/shell/popover_frame.h"
 #include "theme/app_theme.h"
 #include "theme/focus_ring.h"
+#include "theme/kept_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -90,8 +91,7 @@ void ProfileDropdownItem::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(color);
     const QRectF box(32, 0, width() - 40, height());
-    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(font).elidedText(text(), Qt::ElideRight, box.width()));
+    drawTextKept(painter, box, Qt::AlignVCenter | Qt::AlignLeft, elidedKept(font, text(), box.width()));
 }
 
 ProfileDropdownPanel::ProfileDropdownPanel(const QString& name, const QString& email,

@@ -10,6 +10,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/unsent_changes_backup.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/write_failure.h"
@@ -277,7 +278,7 @@ void ProfileFooter::paintEvent(QPaintEvent*)
     painter.fillPath(square, tokens.sidebarPrimary);
     painter.setPen(tokens.sidebarPrimaryForeground);
     painter.setFont(roleFont(TypeRole::Strong));
-    painter.drawText(avatar, Qt::AlignCenter, initialOf(shownName));
+    drawTextKept(painter, avatar, Qt::AlignCenter, initialOf(shownName));
     if (m_collapsed)
         return;
 
@@ -298,14 +299,14 @@ void ProfileFooter::paintEvent(QPaintEvent*)
     qreal y = (height() - nameHeight - mailHeight) / 2;
     painter.setFont(nameFont);
     painter.setPen(m_open ? tokens.sidebarAccentForeground : tokens.sidebarForeground);
-    painter.drawText(QRectF(left, y, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(nameFont).elidedText(shownName, Qt::ElideRight, textWidth));
+    drawTextKept(painter, QRectF(left, y, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKept(nameFont, shownName, textWidth));
     if (!mail.isEmpty()) {
         y += nameHeight;
         painter.setFont(mailFont);
         painter.setPen(tokens.mutedForeground);
-        painter.drawText(QRectF(left, y, textWidth, mailHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(mailFont).elidedText(mail, Qt::ElideRight, textWidth));
+        drawTextKept(painter, QRectF(left, y, textWidth, mailHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedKept(mailFont, mail, textWidth));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/kept_text.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
@@ -95,13 +96,13 @@ void TopBarSearchField::paintEvent(QPaintEvent*)
     paintRoundedBox(painter, chipBox, 4, tokens.muted, tokens.border);
     painter.setFont(chipFont);
     painter.setPen(tokens.mutedForeground);
-    painter.drawText(chipBox, Qt::AlignCenter, chip);
+    drawTextKept(painter, chipBox, Qt::AlignCenter, chip);
 
     const QFont font = roleFont(TypeRole::Detail);
     painter.setFont(font);
     const QRectF textBox(34, 0, chipBox.left() - 8 - 34, box.height());
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textBox.width()));
+    drawTextKept(painter, textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKept(font, text(), textBox.width()));
 }
 
 TopBar::TopBar(StateContainer& container, AppShellState& shell, bool mobile, QWidget* parent)

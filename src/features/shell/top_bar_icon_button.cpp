@@ -1,6 +1,7 @@
 #include "features/shell/top_bar_icon_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
@@ -37,7 +38,7 @@ void TopBarIconButton::paintEvent(QPaintEvent* event)
     painter.setBrush(tokens.primary);
     painter.drawRoundedRect(box, height / 2, height / 2);
     painter.setPen(tokens.primaryForeground);
-    painter.drawText(box, Qt::AlignCenter, m_badge);
+    drawTextKept(painter, box, Qt::AlignCenter, m_badge);
 }
 
 QString pinsBadgeText(int count)

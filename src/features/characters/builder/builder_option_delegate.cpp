@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
+#include "theme/kept_text.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
 
@@ -54,22 +55,19 @@ void BuilderOptionDelegate::paintContent(QPainter& painter, const QRect& rect, c
 {
     QFont title = AppTheme::textFont(TextRole::BodyMedium);
     title.setWeight(QFont::Bold);
-    const QFontMetrics titleMetrics(title);
     painter.setFont(title);
     painter.setPen(colors.text);
     const QRect titleBox(rect.left(), rect.top(), rect.width(),
                          titleHeight(QStringLiteral("X"), rect.width()));
-    painter.drawText(
-        titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, rect.width()));
+    drawTextKept(painter, titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKeptWhole(title, index.data(Qt::DisplayRole).toString(), rect.width()));
     const QFont detail = AppTheme::textFont(TextRole::BodySmall);
     painter.setFont(detail);
     painter.setPen(colors.muted);
     const QRect detailBox(rect.left(), titleBox.bottom() + 1 + kDetailGap, rect.width(),
                           detailHeight(QStringLiteral("X"), rect.width()));
-    painter.drawText(detailBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(detail).elidedText(index.data(ListRowDetailRole).toString(), Qt::ElideRight,
-                                                     rect.width()));
+    drawTextKept(painter, detailBox, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedKeptWhole(detail, index.data(ListRowDetailRole).toString(), rect.width()));
 }
 
 } // namespace rurevuru::builder

@@ -1,6 +1,7 @@
 #include "features/characters/builder/map_node_painter.h"
 
 #include "theme/app_tokens.h"
+#include "theme/kept_text.h"
 #include "theme/type_role.h"
 
 #include <QFontMetricsF>
@@ -87,15 +88,14 @@ void MapNodePainter::paint(QPainter& painter, const MapNode& node, const QRectF&
     painter.setFont(labelFont);
     painter.setPen(tokens.foreground);
     const QRectF labelBox(box.left() + kPaddingX, top, textWidth, labelMetrics.height());
-    painter.drawText(labelBox, Qt::AlignCenter,
-                     labelMetrics.elidedText(node.label, Qt::ElideRight, textWidth));
+    drawTextKept(painter, labelBox, Qt::AlignCenter, elidedKept(labelFont, node.label, textWidth));
     if (!node.sublabel)
         return;
     top += labelMetrics.height() + kLineGap;
     painter.setFont(subFont);
     painter.setPen(tokens.mutedForeground);
-    painter.drawText(QRectF(box.left() + kPaddingX, top, textWidth, subMetrics.height()), Qt::AlignCenter,
-                     subMetrics.elidedText(*node.sublabel, Qt::ElideRight, textWidth));
+    drawTextKept(painter, QRectF(box.left() + kPaddingX, top, textWidth, subMetrics.height()),
+                 Qt::AlignCenter, elidedKept(subFont, *node.sublabel, textWidth));
 }
 
 } // namespace rurevuru::builder
