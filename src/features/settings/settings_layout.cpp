@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rurevuru {
 
 namespace {
@@ -130,8 +132,13 @@ void SettingsLayout::showSection(const QString& section)
 void SettingsLayout::dropPanels()
 {
     dropMade();
-    // A panel's own button may have led here: it goes once control is back in the loop.
     dropShown();
+    // The page is out of sight: what it held goes once control is back in the loop (a
+    // panel's own button may have led here).
+    awaitPaintOf(nullptr);
+    for (const QPointer<QWidget>& old : std::exchange(m_dropped, {}))
+        if (old)
+            old->deleteLater();
     m_panelMade = false;
     m_step = Step::waitForPaint;
     m_panelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -139,16 +146,55 @@ void SettingsLayout::dropPanels()
 
 void SettingsLayout::dropShown()
 {
-    // A panel's own button may have led here: it goes once control is back in the loop.
+    // Deleting a panel of many rows (each control's styles and connections let go) took a
+    // third of the turn that shows and paints the next one: hidden and out of the column
+    // now, it is deleted in a turn of its own once the next one has painted.
     for (const QPointer<QWidget>& old : m_panels + m_parts) {
         if (!old)
             continue;
         old->hide();
         m_panelColumn->removeWidget(old);
-        old->deleteLater();
+        m_dropped.append(old);
     }
     m_panels.clear();
     m_parts.clear();
+}
+
+void SettingsLayout::deleteDroppedOncePainted(QWidget* shown)
+{
+    if (m_dropped.isEmpty())
+        return;
+    if (shown == nullptr) {
+        deleteDropped();
+        return;
+    }
+    // In the turn after the one that paints what showed: a panel may make more of itself two
+    // turns after its first paint (the export page's JSON card), and the deletion must not
+    // join that turn.
+    awaitPaintOf(shown);
+}
+
+void SettingsLayout::awaitPaintOf(QWidget* shown)
+{
+    if (m_paintAwaited)
+        m_paintAwaited->removeEventFilter(this);
+    m_paintAwaited = shown;
+    if (shown != nullptr)
+        shown->installEventFilter(this);
+}
+
+void SettingsLayout::deleteDropped()
+{
+    // Deleted where they are, hidden in the column: taken out of it first, each would be
+    // styled again, whole, as a window of its own. A child widget going has its parent
+    // repaint the place it stood, shown or not: with no size left, it stands nowhere.
+    awaitPaintOf(nullptr);
+    for (const QPointer<QWidget>& old : std::exchange(m_dropped, {})) {
+        if (!old)
+            continue;
+        old->setGeometry(QRect());
+        delete old.data();
+    }
 }
 
 void SettingsLayout::dropMade()
@@ -277,6 +323,8 @@ void SettingsLayout::makePart()
     if (part == nullptr) {
         m_step = Step::idle;
         settlePageScrollBar(m_panelScroll);
+        // The panel is whole and this turn has nothing else to do.
+        deleteDropped();
         return;
     }
     part->hide();
@@ -326,9 +374,12 @@ void SettingsLayout::showMade()
     // repaint: taken now, they join it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     m_step = hasParts() ? Step::make : Step::idle;
-    // The turn after this one paints what showed; the next part is made in the one after.
+    // The turn after this one paints what showed; the next part is made in the one after,
+    // and the panel left for this one deleted once the last part came.
     if (m_step == Step::make)
         nextStep(2);
+    else
+        deleteDroppedOncePainted(m_panels.isEmpty() ? nullptr : m_panels.first().data());
 }
 
 bool SettingsLayout::hasParts() const
@@ -338,6 +389,10 @@ bool SettingsLayout::hasParts() const
 
 bool SettingsLayout::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_paintAwaited && event->type() == QEvent::Paint) {
+        awaitPaintOf(nullptr);
+        QTimer::singleShot(0, this, &SettingsLayout::deleteDropped);
+    }
     if (watched == m_body && event->type() == QEvent::Resize)
         arrange(m_body->width());
     return QWidget::eventFilter(watched, event);

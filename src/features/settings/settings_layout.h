@@ -78,6 +78,12 @@ private:
     void showMade();
     void dropShown();
     void dropMade();
+    // Deletes the panels and parts dropShown took out of the column in the turn after `shown`
+    // first paints (at once without it).
+    void deleteDroppedOncePainted(QWidget* shown);
+    void deleteDropped();
+    // Watches that panel's paints (none when null) instead of the one watched before.
+    void awaitPaintOf(QWidget* shown);
 
     StateContainer& m_container;
     QString m_section;
@@ -95,6 +101,10 @@ private:
     // Made, hidden, and not shown yet: a panel (replacing m_panels once shown) or a part of
     // the last of them.
     QList<QPointer<QWidget>> m_made;
+    // Hidden and out of the column, to be deleted in a turn of their own.
+    QList<QPointer<QWidget>> m_dropped;
+    // The panel whose first paint has them deleted in the turn after.
+    QPointer<QWidget> m_paintAwaited;
     bool m_madeIsPart = false;
     // Whether the section's panel was made (it may still be hidden, or have parts to come).
     bool m_panelMade = false;

@@ -283,9 +283,13 @@ bool SharedListDelegate::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_view)
         return ListRowDelegate::eventFilter(watched, event);
     if (event->type() == QEvent::Show && m_waiting) {
+        // Two turns on: the turn after the show paints the list, and a slice measured in it
+        // too made it the longest of the visit.
         QTimer::singleShot(0, this, [this] {
-            if (m_waiting)
-                measureWaiting();
+            QTimer::singleShot(0, this, [this] {
+                if (m_waiting)
+                    measureWaiting();
+            });
         });
     }
     return false;

@@ -62,8 +62,24 @@ SharedScreen::SharedScreen(StateContainer& container, PageRoute route, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildBody());
-    m_items.follow(this->container(), sharedItemsProvider, this, [this] { requestRender(); });
+    if (outOfItsStack()) {
+        // Made out of sight in the turn of the click, the page reads the list in the next one
+        // and makes its table and lists the rows there, before it is put in its stack and
+        // shown: a thousand shares read, filtered and listed with the page took more than a
+        // frame, the store's read alone a fifth of the click's turn.
+        QTimer::singleShot(0, this, [this] {
+            followItems();
+            renderNow();
+        });
+    } else {
+        followItems();
+    }
     renderNow();
+}
+
+void SharedScreen::followItems()
+{
+    m_items.follow(container(), sharedItemsProvider, this, [this] { requestRender(); });
 }
 
 SharedScreen::~SharedScreen() = default;
@@ -271,18 +287,6 @@ bool SharedScreen::outOfItsStack() const
 
 void SharedScreen::renderItems(const std::vector<SharedItem>& items)
 {
-    const bool first = std::exchange(m_firstRender, false);
-    if (first && !items.empty() && outOfItsStack()) {
-        // The table and its rows come in the next turn, before the page is put in its stack
-        // and shown.
-        m_rowsComing = true;
-        QTimer::singleShot(0, this, [this] {
-            if (m_rowsComing)
-                render();
-        });
-        return;
-    }
-    m_rowsComing = false;
     std::vector<SharedItem> listed;
     for (const SharedItem& item : items) {
         if (SharedItemView::keeps(m_filter, item))

@@ -48,6 +48,8 @@ protected:
     void render() override;
 
 private:
+    // Reads the list, and from then on its changes.
+    void followItems();
     QWidget* buildBody();
     QWidget* buildFilters();
     void paintFilters();
@@ -75,11 +77,6 @@ private:
     QWidget* m_table = nullptr;
     ListRowView* m_list = nullptr;
     AdminEmpty* m_empty = nullptr;
-    // Made out of sight, the page makes its table and lists its rows in the turn after the
-    // one that made it: a thousand shares read, filtered and listed with the page took more
-    // than a frame.
-    bool m_firstRender = true;
-    bool m_rowsComing = false;
 };
 
 } // namespace rurevuru

@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -352,7 +353,7 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(highlighted(), QStringLiteral("password"));
     EXPECT_EQ(header(), QStringLiteral("Choose a new password for signing in."));
     EXPECT_EQ(panel()->objectName(), QStringLiteral("PasswordPage"));
-    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(waitFor([&] { return first.isNull(); }));
 
     click(QStringLiteral("settings-toc-account"));
     EXPECT_NE(panel(), nullptr);
@@ -363,6 +364,32 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(highlighted(), QStringLiteral("archive"));
     ASSERT_EQ(frame()->panels().size(), 1);
     EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
+}
+
+// A panel of many rows left for another is hidden and out of the column as the next shows,
+// and deleted only in a later turn; the next panel still ends whole.
+TEST_F(SettingsFrame, ThePanelLeftIsDeletedInATurnAfterTheNextShowed)
+{
+    startSignedIn();
+    open(QStringLiteral("/settings/sidebar"));
+    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
+    QPointer<QWidget> left = panel();
+    ASSERT_EQ(left->objectName(), QStringLiteral("SidebarPage"));
+
+    QWidget* link = get<QWidget>(QStringLiteral("settings-toc-export"));
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    ASSERT_TRUE(
+        turnUntil([&] { return panel() != nullptr && panel() != left.data() && panel()->isVisible(); }));
+    EXPECT_EQ(panel()->objectName(), QStringLiteral("ExportPage"));
+    ASSERT_FALSE(left.isNull()) << "deleted in the turn the next panel showed";
+    EXPECT_TRUE(left->isHidden());
+    EXPECT_FALSE(frame()->panels().contains(left.data()));
+
+    ASSERT_TRUE(turnUntil([&] { return left.isNull(); }));
+    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
+    EXPECT_EQ(frame()->panels().size(), 1);
+    EXPECT_EQ(panel()->objectName(), QStringLiteral("ExportPage"));
+    EXPECT_EQ(highlighted(), QStringLiteral("export"));
 }
 
 // Counts the paints of every section card, whether made yet or not.
@@ -386,7 +413,8 @@ protected:
 // A section change draws the panel once, laid out at its new height: never first half laid
 // out and then again. A panel with later parts draws each once as it joins, below what is
 // already drawn, which stays as it is; a part that joins inside the panel's own card draws
-// the card again, grown, and nothing else.
+// the card again, grown, and nothing else. The panel left, deleted in a later turn where it
+// lies hidden, draws nothing.
 TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
 {
     startSignedIn();
@@ -402,10 +430,13 @@ TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
          {Case{"mobile", 0, 2}, Case{"account", 2, 0}, Case{"appearance", 0, 3}, Case{"sheet-layout", 0, 2},
           Case{"archive", 0, 1}, Case{"import", 0, 2}, Case{"language", 0, 2}, Case{"about", 0, 0}}) {
         SCOPED_TRACE(c.section);
+        const QPointer<QWidget> left = panel();
         test::PaintCount counter(frame()->panelScrollArea()->widget());
         CardPaints cards;
         click(QStringLiteral("settings-toc-") + QString::fromLatin1(c.section));
         ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
+        ASSERT_TRUE(waitFor([&] { return left.isNull(); }));
+        settle();
         EXPECT_EQ(panel()->objectName(), settingsPanelsFor(QString::fromLatin1(c.section)).front().name);
         EXPECT_EQ(c.columnParts + c.insideParts > 0, dynamic_cast<SettingsPanelParts*>(panel()) != nullptr);
         QWidget* column = frame()->panelScrollArea()->widget();

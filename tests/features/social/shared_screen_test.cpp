@@ -126,6 +126,9 @@ TEST_F(SharedScreenTest, OpensInStepsAndShowsWhatArrivedMeanwhile)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isVisible());
     EXPECT_TRUE(before->isVisible());
+    // The page asks for the list in the turn after the one that made it.
+    EXPECT_FALSE(source.running());
+    ASSERT_TRUE(waitUntil([&source] { return source.running(); }));
     source.push({item("sheet_in", "c1", "Ann", R"({"class_name":"Wizard","level":5,"owner_username":"bob"})"),
                  item("campaign_owned", "k2", "Tomb")});
     ASSERT_TRUE(waitUntil([page] { return page->isVisible(); }));
