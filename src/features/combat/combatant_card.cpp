@@ -6,9 +6,12 @@
 #include "features/combat/combatant_push.h"
 #include "features/combat/death_marks.h"
 #include "features/combat/hp_bar.h"
+#include "features/combat/kept_picture_button.h"
 #include "state/platform.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/box_shadow_painter.h"
+#include "theme/button_style.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -109,10 +112,17 @@ QWidget* wrapRow(int spacing, WrapLayout*& layout)
     return host;
 }
 
-QPushButton* smallButton(const QString& text, const char* name,
-                         ButtonVariant variant = ButtonVariant::Outlined)
+// A small theme button as appButton makes one, keeping its picture: a card repaints whole
+// as its frame changes, and its buttons were most of that paint.
+KeptPictureButton* smallButton(const QString& text, const char* name,
+                               ButtonVariant variant = ButtonVariant::Outlined)
 {
-    return appButton(text, {.variant = variant, .size = ButtonSize::Small, .name = QLatin1String(name)});
+    auto* button = new KeptPictureButton(text);
+    button->setObjectName(QLatin1String(name));
+    button->setCursor(Qt::PointingHandCursor);
+    setButtonVariant(button, variant);
+    setButtonSize(button, ButtonSize::Small);
+    return button;
 }
 
 bool sameCombatant(const Combatant& a, const Combatant& b)
@@ -158,7 +168,10 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
         applyOpacity();
         update();
     });
-    connect(m_fade, &QVariantAnimation::finished, this, &CombatantCard::applyOpacity);
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        applyOpacity();
+        update();
+    });
 
     // The roster's list keeps a card's sizes while this layout keeps them: a long roster then
     // measures only the cards that changed.
@@ -170,6 +183,21 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
     column->addWidget(m_controls);
     // Made last, so that it lies above every other child.
     m_fadeVeil = new CardVeil(this);
+    for (KeptPictureButton* button : findChildren<KeptPictureButton*>())
+        standOnCard(button);
+}
+
+void CombatantCard::standOnCard(KeptPictureButton* button)
+{
+    // The card stands on the roster's surface, as its veil does; while the frame changes from
+    // frame to frame a clear ground serves, and the card repaints once it has settled.
+    button->setGround([this]() -> std::optional<KeptPictureButton::Ground> {
+        // Its first frame is the look it leaves, whose picture the button keeps.
+        const double t = m_fade->currentValue().toDouble();
+        if (m_fade->state() == QAbstractAnimation::Running && t > 0 && t < 1)
+            return std::nullopt;
+        return KeptPictureButton::Ground{tokensFor(this).card, currentLook().fill};
+    });
 }
 
 CombatantCard::~CombatantCard()
@@ -364,9 +392,10 @@ void CombatantCard::buildPanel()
     auto* layout = new WrapLayout(m_panel, space::sm, space::sm);
     layout->setContentsMargins(0, space::xs, 0, 0);
     for (const QString& name : CombatantCardState::combatConditionNames()) {
-        QPushButton* button = smallButton(name, "combatantCondition");
+        KeptPictureButton* button = smallButton(name, "combatantCondition");
         button->setAccessibleName(name);
         connect(button, &QPushButton::clicked, this, [this, name] { toggleCondition(name); });
+        standOnCard(button);
         layout->addWidget(button);
         m_conditionButtons << button;
     }
@@ -509,16 +538,71 @@ qreal CombatantCard::shownOpacity() const
     return 1.0 - static_cast<CardVeil*>(m_fadeVeil)->cover();
 }
 
-void CombatantCard::paintEvent(QPaintEvent*)
+void CombatantCard::paintEvent(QPaintEvent* event)
 {
     const Look look = currentLook();
     QPainter painter(this);
+    if (paintKeptFrame(painter, look, event->rect()))
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal inset = look.borderWidth / 2;
     const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.setPen(QPen(look.border, look.borderWidth));
     painter.setBrush(look.fill);
     painter.drawRoundedRect(frame, kRadius, kRadius);
+}
+
+bool CombatantCard::paintKeptFrame(QPainter& painter, const Look& look, const QRect& painted)
+{
+    // The edge's band: the rounded corners and the border lie within it, the fill whole inside.
+    constexpr int band = kRadius + 3;
+    // How far the picture's straight runs go, copied piece by piece along the card's sides.
+    constexpr int run = 48;
+    constexpr int side = 2 * band + run;
+    const QColor ground = tokensFor(this).card;
+    const int w = width();
+    const int h = height();
+    if (ground.alpha() != 255 || devicePixelRatio() != 1.0 || w < 2 * band + 1 || h < 2 * band + 1)
+        return false;
+    // Drawn on the surface the card stands on, the picture is opaque: copied, each pixel is
+    // what drawing the rounded box there gives, with no second blend of its soft edge.
+    QByteArray key;
+    for (const QRgb each : {ground.rgba(), look.border.rgba(), look.fill.rgba()})
+        key.append(reinterpret_cast<const char*>(&each), sizeof(each));
+    key.append(reinterpret_cast<const char*>(&look.borderWidth), sizeof(look.borderWidth));
+    if (key != m_edgeKey) {
+        m_edge = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        m_edge.fill(ground);
+        QPainter edge(&m_edge);
+        edge.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = look.borderWidth / 2;
+        edge.setPen(QPen(look.border, look.borderWidth));
+        edge.setBrush(look.fill);
+        edge.drawRoundedRect(QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
+        m_edgeKey = key;
+    }
+    const auto copy = [&](const QPoint& at, const QRect& from) {
+        if (painted.intersects(QRect(at, from.size())))
+            painter.drawImage(at, m_edge, from);
+    };
+    copy({0, 0}, {0, 0, band, band});
+    copy({w - band, 0}, {side - band, 0, band, band});
+    copy({0, h - band}, {0, side - band, band, band});
+    copy({w - band, h - band}, {side - band, side - band, band, band});
+    for (int x = band; x < w - band; x += run) {
+        const int piece = std::min(run, w - band - x);
+        copy({x, 0}, {band, 0, piece, band});
+        copy({x, h - band}, {band, side - band, piece, band});
+    }
+    for (int y = band; y < h - band; y += run) {
+        const int piece = std::min(run, h - band - y);
+        copy({0, y}, {0, band, band, piece});
+        copy({w - band, y}, {side - band, band, band, piece});
+    }
+    const QRect inside = QRect(band, band, w - 2 * band, h - 2 * band) & painted;
+    if (!inside.isEmpty())
+        fillInBands(painter, inside, look.fill);
+    return true;
 }
 
 void CombatantCard::resizeEvent(QResizeEvent* event)
