@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace rurevuru {
@@ -184,8 +185,16 @@ NoActiveEncounter* CombatScreen::ensureStartCard()
 
 void CombatScreen::makeSidebar()
 {
-    // Out of sight until the turn after it was made, styled and filled.
-    m_sidebar = new CombatSidebar;
+    // Its widgets are made in a turn of their own, without a parent; styling them comes in
+    // the next, as the sidebar joins the page out of sight.
+    // A page gone before that turn takes the one it made along.
+    auto made = std::make_shared<std::unique_ptr<CombatSidebar>>(std::make_unique<CombatSidebar>());
+    QTimer::singleShot(0, this, [this, made] { joinSidebar(made->release()); });
+}
+
+void CombatScreen::joinSidebar(CombatSidebar* sidebar)
+{
+    m_sidebar = sidebar;
     m_sidebar->hide();
     m_area->setSidebar(m_sidebar);
     m_sidebar->ensurePolished();
@@ -200,13 +209,16 @@ void CombatScreen::makeSidebar()
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
-    m_logDelivered = true;
-    renderNow();
+    // Filled (its log measured line by line) in the turn after, shown in the one after that.
     QTimer::singleShot(0, this, [this] {
-        // Made after the window joined, its controls would come last in Tab's order: they
-        // follow the roster's (cards made later go in before them).
-        chainTabStops(m_main->lastTabStop(), m_sidebar);
-        m_sidebar->show();
+        m_logDelivered = true;
+        renderNow();
+        QTimer::singleShot(0, this, [this] {
+            // Made after the window joined, its controls would come last in Tab's order: they
+            // follow the roster's (cards made later go in before them).
+            chainTabStops(m_main->lastTabStop(), m_sidebar);
+            m_sidebar->show();
+        });
     });
 }
 

@@ -63,7 +63,7 @@ public:
     NoActiveEncounter* startCard() const { return m_start; }
     EncounterArea* encounterArea() const { return m_area; }
     EncounterMain* roster() const { return m_main; }
-    // Made in the turn after the page's first view; null until then.
+    // Made in the turns after the page's first view; null until it joins the page.
     CombatSidebar* sidebar() const { return m_sidebar; }
     // Whether the sidebar or roster cards are still to come.
     bool opening() const override;
@@ -78,6 +78,7 @@ private:
     QWidget* buildBody();
     void connectActions();
     void makeSidebar();
+    void joinSidebar(CombatSidebar* sidebar);
     NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
