@@ -26,6 +26,8 @@
 #include "widgets/wrap_layout.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -570,20 +572,29 @@ bool CombatantCard::paintKeptFrame(QPainter& painter, const Look& look, const QR
     for (const QRgb each : {ground.rgba(), look.border.rgba(), look.fill.rgba()})
         key.append(reinterpret_cast<const char*>(&each), sizeof(each));
     key.append(reinterpret_cast<const char*>(&look.borderWidth), sizeof(look.borderWidth));
-    if (key != m_edgeKey) {
-        m_edge = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        m_edge.fill(ground);
-        QPainter edge(&m_edge);
+    // The frame's rounded edge on the roster's surface, drawn small, shared by every card in
+    // that look (a card made or turned then draws none) and copied along the card's sides.
+    static QHash<QByteArray, QImage> edges;
+    auto found = edges.constFind(key);
+    if (found == edges.cend()) {
+        QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(ground);
+        QPainter edge(&drawn);
         edge.setRenderHint(QPainter::Antialiasing);
         const qreal inset = look.borderWidth / 2;
         edge.setPen(QPen(look.border, look.borderWidth));
         edge.setBrush(look.fill);
         edge.drawRoundedRect(QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
-        m_edgeKey = key;
+        edge.end();
+        // The looks a fight shows are few; those of a look changing frame by frame are not kept long.
+        if (edges.size() >= 64)
+            edges.clear();
+        found = edges.insert(key, drawn);
     }
+    const QImage& picture = *found;
     const auto copy = [&](const QPoint& at, const QRect& from) {
         if (painted.intersects(QRect(at, from.size())))
-            painter.drawImage(at, m_edge, from);
+            painter.drawImage(at, picture, from);
     };
     copy({0, 0}, {0, 0, band, band});
     copy({w - band, 0}, {side - band, 0, band, band});

@@ -2,9 +2,7 @@
 
 #include "data/store/models.h"
 
-#include <QByteArray>
 #include <QColor>
-#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -143,9 +141,6 @@ private:
     Look m_from;
     QVariantAnimation* m_fade;
     QWidget* m_fadeVeil = nullptr;
-    // The frame's rounded edge on the roster's surface, drawn small and copied along the card.
-    QImage m_edge;
-    QByteArray m_edgeKey;
 
     AppTextField* m_init = nullptr;
     TextLabel* m_name = nullptr;
