@@ -439,7 +439,19 @@ void CombatantCard::showTexts()
     name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     name.replace(QChar(0x2028), QLatin1Char(' '));
     m_name->setText(name);
-    m_turn->setVisible(m_current);
+    if (m_turn->isVisibleTo(this) != m_current) {
+        m_turn->setVisible(m_current);
+        // A widget shown lays out every layout above it at once, one hidden only later: the
+        // card that lost the turn takes its new height now, so that the card taking it does
+        // not lay the roster out around the old one (and the cards below move, and repaint,
+        // twice).
+        if (!m_current) {
+            for (QWidget* w = m_turn->parentWidget(); w && w != parentWidget(); w = w->parentWidget()) {
+                if (w->layout())
+                    w->layout()->activate();
+            }
+        }
+    }
     m_hidden->setVisible(c.isHidden);
     m_source->setText(CombatantCardState::sourceLabel(c.sourceType));
     m_stats->setText(QStringLiteral("AC ") + QString::number(c.ac));
