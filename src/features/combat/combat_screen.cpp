@@ -135,6 +135,10 @@ QWidget* CombatScreen::buildBody()
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
+    // The column grows as the log below the roster takes a line or a card joins: only what
+    // that uncovers paints, not every card in view.
+    content->setAttribute(Qt::WA_StaticContents);
+    m_area->setAttribute(Qt::WA_StaticContents);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
     m_column->setSpacing(space::xl);
