@@ -584,6 +584,68 @@ TEST_F(CombatantCardTest, KeptButtonPicturesLookAsTheStyleDrawsThem)
     EXPECT_EQ(kept->drawCount(), draws);
 }
 
+// What each action leaves on the cards, in order: the turn's marker, a downed card's death
+// saves and their buttons, the live controls. The cards themselves stay the same throughout.
+TEST_F(CombatantCardTest, ActionsLeaveTheCardsInTheirStates)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20},
+           {QStringLiteral("Bram"), 10, 7, 20},
+           {QStringLiteral("Cyl"), 5, 9, 9}});
+    const QList<CombatantCard*> cards = page->roster()->rows();
+    const auto states = [this] {
+        QStringList all;
+        for (CombatantCard* c : page->roster()->rows()) {
+            QStringList shown;
+            if (c->turnBadge()->isVisible())
+                shown << QStringLiteral("turn");
+            if (c->deathRow()->isVisible())
+                shown << QStringLiteral("down");
+            if (c->savesRow()->isVisible())
+                shown << QStringLiteral("saves");
+            if (c->controls()->isVisible())
+                shown << QStringLiteral("live");
+            all << c->combatant().name + QLatin1Char(':') + shown.join(QLatin1Char('+'));
+        }
+        return all.join(QLatin1Char(' '));
+    };
+    struct Case
+    {
+        const char* action;
+        std::function<void()> act;
+        const char* leaves;
+    };
+    const Case cases[] = {
+        {"opened", [] {}, "Ada:turn+live Bram:live Cyl:live"},
+        {"next turn", [&] { ASSERT_TRUE(click(QStringLiteral("combatNextTurn"))); },
+         "Ada:live Bram:turn+live Cyl:live"},
+        {"Bram takes 7", [&] {
+             amount(card(1), QStringLiteral("7"));
+             ASSERT_TRUE(press(card(1), "combatantDamage"));
+         },
+         "Ada:live Bram:turn+down+saves+live Cyl:live"},
+        {"a success for Bram", [&] { ASSERT_TRUE(press(card(1), "combatantSuccess")); },
+         "Ada:live Bram:turn+down+saves+live Cyl:live"},
+        {"next turn again", [&] { ASSERT_TRUE(click(QStringLiteral("combatNextTurn"))); },
+         "Ada:live Bram:down+saves+live Cyl:turn+live"},
+        {"Bram healed 3", [&] {
+             amount(card(1), QStringLiteral("3"));
+             ASSERT_TRUE(press(card(1), "combatantHeal"));
+         },
+         "Ada:live Bram:live Cyl:turn+live"},
+        {"the round wraps", [&] { ASSERT_TRUE(click(QStringLiteral("combatNextTurn"))); },
+         "Ada:turn+live Bram:live Cyl:live"},
+        {"the fight ends", [&] { page->endEncounter(); page->openEncounter(uuid); }, "Ada: Bram: Cyl:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        c.act();
+        settle();
+        test::finishAnimations(&window());
+        EXPECT_EQ(states(), QString::fromUtf8(c.leaves));
+        EXPECT_EQ(page->roster()->rows(), cards) << "the cards are updated in place";
+    }
+}
+
 TEST_F(CombatantCardTest, LookFollowsTheState)
 {
     fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Bram"), 10, 20, 20}});
