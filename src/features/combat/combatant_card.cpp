@@ -191,14 +191,16 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
 
 void CombatantCard::standOnCard(KeptPictureButton* button)
 {
-    // The card stands on the roster's surface, as its veil does; while the frame changes from
-    // frame to frame a clear ground serves, and the card repaints once it has settled.
+    // The card stands on the roster's surface, as its veil does. While its frame changes, the
+    // pictures of the look nearer at hand serve (the first frame is the look it leaves, the
+    // last the one it takes): an opaque button differs from one drawn on the passing ground
+    // only in its corners' soft pixels, for a few frames, and no picture is drawn per frame.
     button->setGround([this]() -> std::optional<KeptPictureButton::Ground> {
-        // Its first frame is the look it leaves, whose picture the button keeps.
-        const double t = m_fade->currentValue().toDouble();
-        if (m_fade->state() == QAbstractAnimation::Running && t > 0 && t < 1)
-            return std::nullopt;
-        return KeptPictureButton::Ground{tokensFor(this).card, currentLook().fill};
+        const AppTokens& tokens = tokensFor(this);
+        QColor tint = lookFor(tokens, m_lookHidden, m_lookCurrent, m_lookDown).fill;
+        if (m_fade->state() == QAbstractAnimation::Running && m_fade->currentValue().toDouble() < 0.5)
+            tint = m_from.fill;
+        return KeptPictureButton::Ground{tokens.card, tint};
     });
 }
 
@@ -347,8 +349,10 @@ QWidget* CombatantCard::buildControls()
     m_savesRow = withGap(savesHost, space::md);
     m_savesRow->setObjectName(QStringLiteral("combatantSavesRow"));
 
-    m_conditionsButton =
-        smallButton(QStringLiteral("Conditions"), "combatantConditions", ButtonVariant::Text);
+    // Drawn plainly: its ground shows through it whole, and changes with the card's look.
+    m_conditionsButton = appButton(QStringLiteral("Conditions"), {.variant = ButtonVariant::Text,
+                                                                  .size = ButtonSize::Small,
+                                                                  .name = QLatin1String("combatantConditions")});
     connect(m_conditionsButton, &QPushButton::clicked, this,
             [this] { setConditionsOpen(!m_conditionsOpen); });
     auto* toggleHost = new QWidget;
