@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -193,7 +194,19 @@ void CombatScreen::makeSidebar()
     // the next, as the sidebar joins the page out of sight.
     // A page gone before that turn takes the one it made along.
     auto made = std::make_shared<std::unique_ptr<CombatSidebar>>(std::make_unique<CombatSidebar>());
-    QTimer::singleShot(0, this, [this, made] { joinSidebar(made->release()); });
+    afterRoster([this, made] { joinSidebar(made->release()); });
+}
+
+void CombatScreen::afterRoster(const std::function<void()>& step)
+{
+    // Turns of their own, and the roster's first: its cards are what the page opened to
+    // show, and two steps queued for the same turn would run in it together.
+    QTimer::singleShot(0, this, [this, step] {
+        if (m_main->making())
+            afterRoster(step);
+        else
+            step();
+    });
 }
 
 void CombatScreen::joinSidebar(CombatSidebar* sidebar)
@@ -214,10 +227,10 @@ void CombatScreen::joinSidebar(CombatSidebar* sidebar)
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
     // Filled (its log measured line by line) in the turn after, shown in the one after that.
-    QTimer::singleShot(0, this, [this] {
+    afterRoster([this] {
         m_logDelivered = true;
         renderNow();
-        QTimer::singleShot(0, this, [this] {
+        afterRoster([this] {
             // Made after the window joined, its controls would come last in Tab's order: they
             // follow the roster's (cards made later go in before them).
             chainTabStops(m_main->lastTabStop(), m_sidebar);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -79,6 +80,8 @@ private:
     void connectActions();
     void makeSidebar();
     void joinSidebar(CombatSidebar* sidebar);
+    // Runs the step in a later turn in which the roster makes no card.
+    void afterRoster(const std::function<void()>& step);
     NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
