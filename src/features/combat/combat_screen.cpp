@@ -108,7 +108,6 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_encounters.follow(state, encountersProvider, this, [this] { requestRender(); });
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
-    m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
     // Nothing on screen shows these lists: they only have to be at hand for a press, and are
     // read after the page's first view (a long list read at once would hold that turn up).
     QTimer::singleShot(0, this, &CombatScreen::makeSidebar);
@@ -123,6 +122,17 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     // Until this page draws, no earlier page's pick stands for it.
     publishShown(std::nullopt);
     renderNow();
+    // The counts of every encounter (a grouped read of all combatants) show only on the start
+    // card and in the sidebar: with a fight on screen they are read after the first view.
+    const auto followCounts = [this] {
+        m_counts.follow(this->container(), combatantCountsProvider, this, [this] { requestRender(); });
+    };
+    if (m_shown) {
+        QTimer::singleShot(0, this, followCounts);
+    } else {
+        followCounts();
+        renderNow();
+    }
 }
 
 CombatScreen::~CombatScreen() = default;
