@@ -122,17 +122,12 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     // Until this page draws, no earlier page's pick stands for it.
     publishShown(std::nullopt);
     renderNow();
-    // The counts of every encounter (a grouped read of all combatants) show only on the start
-    // card and in the sidebar: with a fight on screen they are read after the first view.
-    const auto followCounts = [this] {
-        m_counts.follow(this->container(), combatantCountsProvider, this, [this] { requestRender(); });
-    };
-    if (m_shown) {
-        QTimer::singleShot(0, this, followCounts);
-    } else {
-        followCounts();
-        renderNow();
-    }
+}
+
+void CombatScreen::followCounts()
+{
+    if (!m_counts)
+        m_counts.follow(container(), combatantCountsProvider, this, [this] { requestRender(); });
 }
 
 CombatScreen::~CombatScreen() = default;
@@ -284,9 +279,15 @@ void CombatScreen::render()
 void CombatScreen::renderData(const std::vector<Encounter>& encounters)
 {
     const std::vector<EntityPin> pins = listOr(m_pins);
-    const std::map<QString, std::int64_t> counts = listOr(m_counts);
     const CombatDerived d =
         CombatDerived::derive(encounters, listOr(m_campaigns), pins, m_selected, m_askedCampaign);
+    // The counts of every encounter (a grouped read of all combatants) show on the start card
+    // and in the sidebar: with a fight on screen they are read after its first view.
+    if (!d.shown)
+        followCounts();
+    else if (!m_counts)
+        QTimer::singleShot(0, this, &CombatScreen::followCounts);
+    const std::map<QString, std::int64_t> counts = listOr(m_counts);
     m_shown = d.shown;
     m_scopeId = d.scopeId;
     m_scopeCampaign = d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt;

@@ -84,6 +84,7 @@ private:
     void afterRoster(const std::function<void()>& step);
     NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
+    void followCounts();
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
     // Tells the shell which encounter is on screen, for the breadcrumbs.
