@@ -110,7 +110,7 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
     // Nothing on screen shows these lists: they only have to be at hand for a press, and are
     // read after the page's first view (a long list read at once would hold that turn up).
-    QTimer::singleShot(0, this, &CombatScreen::makeSidebar);
+    afterRoster([this] { makeSidebar(); });
     QTimer::singleShot(0, this, [this] {
         StateContainer& later = this->container();
         m_characters.follow(later, charactersProvider, this, [] {});
@@ -286,7 +286,7 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     if (!d.shown)
         followCounts();
     else if (!m_counts)
-        QTimer::singleShot(0, this, &CombatScreen::followCounts);
+        afterRoster([this] { followCounts(); });
     const std::map<QString, std::int64_t> counts = listOr(m_counts);
     m_shown = d.shown;
     m_scopeId = d.scopeId;
