@@ -34,8 +34,8 @@ public:
 
     // The ground is drawn into the picture first, so that copying it gives, pixel for pixel,
     // what drawing the button there gives (the border's soft edge blended over the ground,
-    // not over a clear picture that is blended later). Without one, and while the ground
-    // changes from frame to frame (none is given then), the picture is kept on a clear ground.
+    // not over a clear picture that is blended later). Without one (none given, or none
+    // answered) the picture is kept on a clear ground.
     void setGround(GroundOf ground) { m_ground = std::move(ground); }
 
     // How many times the style has drawn the button (a copy of the kept picture is no draw).
