@@ -495,6 +495,8 @@ set(sources
   combat/encounter_main.h
   combat/hp_bar.cpp
   combat/hp_bar.h
+  combat/kept_picture_button.cpp
+  combat/kept_picture_button.h
   combat/no_active_encounter.cpp
   combat/no_active_encounter.h
   combat/party_roster.cpp

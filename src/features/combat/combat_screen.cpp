@@ -45,6 +45,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace rurevuru {
@@ -108,10 +110,9 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_encounters.follow(state, encountersProvider, this, [this] { requestRender(); });
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
-    m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
     // Nothing on screen shows these lists: they only have to be at hand for a press, and are
     // read after the page's first view (a long list read at once would hold that turn up).
-    QTimer::singleShot(0, this, &CombatScreen::makeSidebar);
+    afterRoster([this] { makeSidebar(); });
     QTimer::singleShot(0, this, [this] {
         StateContainer& later = this->container();
         m_characters.follow(later, charactersProvider, this, [] {});
@@ -125,6 +126,12 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     renderNow();
 }
 
+void CombatScreen::followCounts()
+{
+    if (!m_counts)
+        m_counts.follow(container(), combatantCountsProvider, this, [this] { requestRender(); });
+}
+
 CombatScreen::~CombatScreen() = default;
 
 QWidget* CombatScreen::buildBody()
@@ -136,6 +143,10 @@ QWidget* CombatScreen::buildBody()
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
+    // The column grows as the log below the roster takes a line or a card joins: only what
+    // that uncovers paints, not every card in view.
+    content->setAttribute(Qt::WA_StaticContents);
+    m_area->setAttribute(Qt::WA_StaticContents);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
     m_column->setSpacing(space::xl);
@@ -186,8 +197,28 @@ NoActiveEncounter* CombatScreen::ensureStartCard()
 
 void CombatScreen::makeSidebar()
 {
-    // Out of sight until the turn after it was made, styled and filled.
-    m_sidebar = new CombatSidebar;
+    // Its widgets are made in a turn of their own, without a parent; styling them comes in
+    // the next, as the sidebar joins the page out of sight.
+    // A page gone before that turn takes the one it made along.
+    auto made = std::make_shared<std::unique_ptr<CombatSidebar>>(std::make_unique<CombatSidebar>());
+    afterRoster([this, made] { joinSidebar(made->release()); });
+}
+
+void CombatScreen::afterRoster(const std::function<void()>& step)
+{
+    // Turns of their own, and the roster's first: its cards are what the page opened to
+    // show, and two steps queued for the same turn would run in it together.
+    QTimer::singleShot(0, this, [this, step] {
+        if (m_main->making())
+            afterRoster(step);
+        else
+            step();
+    });
+}
+
+void CombatScreen::joinSidebar(CombatSidebar* sidebar)
+{
+    m_sidebar = sidebar;
     m_sidebar->hide();
     m_area->setSidebar(m_sidebar);
     m_sidebar->ensurePolished();
@@ -202,13 +233,16 @@ void CombatScreen::makeSidebar()
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
-    m_logDelivered = true;
-    renderNow();
-    QTimer::singleShot(0, this, [this] {
-        // Made after the window joined, its controls would come last in Tab's order: they
-        // follow the roster's (cards made later go in before them).
-        chainTabStops(m_main->lastTabStop(), m_sidebar);
-        m_sidebar->show();
+    // Filled (its log measured line by line) in the turn after, shown in the one after that.
+    afterRoster([this] {
+        m_logDelivered = true;
+        renderNow();
+        afterRoster([this] {
+            // Made after the window joined, its controls would come last in Tab's order: they
+            // follow the roster's (cards made later go in before them).
+            chainTabStops(m_main->lastTabStop(), m_sidebar);
+            m_sidebar->show();
+        });
     });
 }
 
@@ -247,9 +281,15 @@ void CombatScreen::render()
 void CombatScreen::renderData(const std::vector<Encounter>& encounters)
 {
     const std::vector<EntityPin> pins = listOr(m_pins);
-    const std::map<QString, std::int64_t> counts = listOr(m_counts);
     const CombatDerived d =
         CombatDerived::derive(encounters, listOr(m_campaigns), pins, m_selected, m_askedCampaign);
+    // The counts of every encounter (a grouped read of all combatants) show on the start card
+    // and in the sidebar: with a fight on screen they are read after its first view.
+    if (!d.shown)
+        followCounts();
+    else if (!m_counts)
+        afterRoster([this] { followCounts(); });
+    const std::map<QString, std::int64_t> counts = listOr(m_counts);
     m_shown = d.shown;
     m_scopeId = d.scopeId;
     m_scopeCampaign = d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -63,7 +64,7 @@ public:
     NoActiveEncounter* startCard() const { return m_start; }
     EncounterArea* encounterArea() const { return m_area; }
     EncounterMain* roster() const { return m_main; }
-    // Made in the turn after the page's first view; null until then.
+    // Made in the turns after the page's first view; null until it joins the page.
     CombatSidebar* sidebar() const { return m_sidebar; }
     // Whether the sidebar or roster cards are still to come.
     bool opening() const override;
@@ -78,8 +79,12 @@ private:
     QWidget* buildBody();
     void connectActions();
     void makeSidebar();
+    void joinSidebar(CombatSidebar* sidebar);
+    // Runs the step in a later turn in which the roster makes no card.
+    void afterRoster(const std::function<void()>& step);
     NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
+    void followCounts();
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
     // Tells the shell which encounter is on screen, for the breadcrumbs.

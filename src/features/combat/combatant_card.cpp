@@ -7,9 +7,12 @@
 #include "features/combat/combatant_push.h"
 #include "features/combat/death_marks.h"
 #include "features/combat/hp_bar.h"
+#include "features/combat/kept_picture_button.h"
 #include "state/platform.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/box_shadow_painter.h"
+#include "theme/button_style.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -24,6 +27,8 @@
 #include "widgets/wrap_layout.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -110,10 +115,17 @@ QWidget* wrapRow(int spacing, WrapLayout*& layout)
     return host;
 }
 
-QPushButton* smallButton(const QString& text, const char* name,
-                         ButtonVariant variant = ButtonVariant::Outlined)
+// A small theme button as appButton makes one, keeping its picture: a card repaints whole
+// as its frame changes, and its buttons were most of that paint.
+KeptPictureButton* smallButton(const QString& text, const char* name,
+                               ButtonVariant variant = ButtonVariant::Outlined)
 {
-    return appButton(text, {.variant = variant, .size = ButtonSize::Small, .name = QLatin1String(name)});
+    auto* button = new KeptPictureButton(text);
+    button->setObjectName(QLatin1String(name));
+    button->setCursor(Qt::PointingHandCursor);
+    setButtonVariant(button, variant);
+    setButtonSize(button, ButtonSize::Small);
+    return button;
 }
 
 bool sameCombatant(const Combatant& a, const Combatant& b)
@@ -159,7 +171,10 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
         applyOpacity();
         update();
     });
-    connect(m_fade, &QVariantAnimation::finished, this, &CombatantCard::applyOpacity);
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        applyOpacity();
+        update();
+    });
 
     // The roster's list keeps a card's sizes while this layout keeps them: a long roster then
     // measures only the cards that changed.
@@ -171,6 +186,23 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
     column->addWidget(m_controls);
     // Made last, so that it lies above every other child.
     m_fadeVeil = new CardVeil(this);
+    for (KeptPictureButton* button : findChildren<KeptPictureButton*>())
+        standOnCard(button);
+}
+
+void CombatantCard::standOnCard(KeptPictureButton* button)
+{
+    // The card stands on the roster's surface, as its veil does. While its frame changes, the
+    // pictures of the look nearer at hand serve (the first frame is the look it leaves, the
+    // last the one it takes): an opaque button differs from one drawn on the passing ground
+    // only in its corners' soft pixels, for a few frames, and no picture is drawn per frame.
+    button->setGround([this]() -> std::optional<KeptPictureButton::Ground> {
+        const AppTokens& tokens = tokensFor(this);
+        QColor tint = lookFor(tokens, m_lookHidden, m_lookCurrent, m_lookDown).fill;
+        if (m_fade->state() == QAbstractAnimation::Running && m_fade->currentValue().toDouble() < 0.5)
+            tint = m_from.fill;
+        return KeptPictureButton::Ground{tokens.card, tint};
+    });
 }
 
 CombatantCard::~CombatantCard()
@@ -318,8 +350,10 @@ QWidget* CombatantCard::buildControls()
     m_savesRow = withGap(savesHost, space::md);
     m_savesRow->setObjectName(QStringLiteral("combatantSavesRow"));
 
-    m_conditionsButton =
-        smallButton(QStringLiteral("Conditions"), "combatantConditions", ButtonVariant::Text);
+    // Drawn plainly: its ground shows through it whole, and changes with the card's look.
+    m_conditionsButton = appButton(QStringLiteral("Conditions"), {.variant = ButtonVariant::Text,
+                                                                  .size = ButtonSize::Small,
+                                                                  .name = QLatin1String("combatantConditions")});
     connect(m_conditionsButton, &QPushButton::clicked, this,
             [this] { setConditionsOpen(!m_conditionsOpen); });
     auto* toggleHost = new QWidget;
@@ -365,9 +399,10 @@ void CombatantCard::buildPanel()
     auto* layout = new WrapLayout(m_panel, space::sm, space::sm);
     layout->setContentsMargins(0, space::xs, 0, 0);
     for (const QString& name : CombatantCardState::combatConditionNames()) {
-        QPushButton* button = smallButton(name, "combatantCondition");
+        KeptPictureButton* button = smallButton(name, "combatantCondition");
         button->setAccessibleName(name);
         connect(button, &QPushButton::clicked, this, [this, name] { toggleCondition(name); });
+        standOnCard(button);
         layout->addWidget(button);
         m_conditionButtons << button;
     }
@@ -409,7 +444,19 @@ void CombatantCard::showTexts()
     name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     name.replace(QChar(0x2028), QLatin1Char(' '));
     m_name->setText(name);
-    m_turn->setVisible(m_current);
+    if (m_turn->isVisibleTo(this) != m_current) {
+        m_turn->setVisible(m_current);
+        // A widget shown lays out every layout above it at once, one hidden only later: the
+        // card that lost the turn takes its new height now, so that the card taking it does
+        // not lay the roster out around the old one (and the cards below move, and repaint,
+        // twice).
+        if (!m_current) {
+            for (QWidget* w = m_turn->parentWidget(); w && w != parentWidget(); w = w->parentWidget()) {
+                if (w->layout())
+                    w->layout()->activate();
+            }
+        }
+    }
     m_hidden->setVisible(c.isHidden);
     m_source->setText(CombatantCardState::sourceLabel(c.sourceType));
     m_stats->setText(QStringLiteral("AC ") + QString::number(c.ac));
@@ -510,16 +557,80 @@ qreal CombatantCard::shownOpacity() const
     return 1.0 - static_cast<CardVeil*>(m_fadeVeil)->cover();
 }
 
-void CombatantCard::paintEvent(QPaintEvent*)
+void CombatantCard::paintEvent(QPaintEvent* event)
 {
     const Look look = currentLook();
     QPainter painter(this);
+    if (paintKeptFrame(painter, look, event->rect()))
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal inset = look.borderWidth / 2;
     const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.setPen(QPen(look.border, look.borderWidth));
     painter.setBrush(look.fill);
     painter.drawRoundedRect(frame, kRadius, kRadius);
+}
+
+bool CombatantCard::paintKeptFrame(QPainter& painter, const Look& look, const QRect& painted)
+{
+    // The edge's band: the rounded corners and the border lie within it, the fill whole inside.
+    constexpr int band = kRadius + 3;
+    // How far the picture's straight runs go, copied piece by piece along the card's sides.
+    constexpr int run = 48;
+    constexpr int side = 2 * band + run;
+    const QColor ground = tokensFor(this).card;
+    const int w = width();
+    const int h = height();
+    if (ground.alpha() != 255 || devicePixelRatio() != 1.0 || w < 2 * band + 1 || h < 2 * band + 1)
+        return false;
+    // Drawn on the surface the card stands on, the picture is opaque: copied, each pixel is
+    // what drawing the rounded box there gives, with no second blend of its soft edge.
+    QByteArray key;
+    for (const QRgb each : {ground.rgba(), look.border.rgba(), look.fill.rgba()})
+        key.append(reinterpret_cast<const char*>(&each), sizeof(each));
+    key.append(reinterpret_cast<const char*>(&look.borderWidth), sizeof(look.borderWidth));
+    // The frame's rounded edge on the roster's surface, drawn small, shared by every card in
+    // that look (a card made or turned then draws none) and copied along the card's sides.
+    static QHash<QByteArray, QImage> edges;
+    auto found = edges.constFind(key);
+    if (found == edges.cend()) {
+        QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(ground);
+        QPainter edge(&drawn);
+        edge.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = look.borderWidth / 2;
+        edge.setPen(QPen(look.border, look.borderWidth));
+        edge.setBrush(look.fill);
+        edge.drawRoundedRect(QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
+        edge.end();
+        // The looks a fight shows are few; those of a look changing frame by frame are not kept long.
+        if (edges.size() >= 64)
+            edges.clear();
+        found = edges.insert(key, drawn);
+    }
+    const QImage& picture = *found;
+    const auto copy = [&](const QPoint& at, const QRect& from) {
+        if (painted.intersects(QRect(at, from.size())))
+            painter.drawImage(at, picture, from);
+    };
+    copy({0, 0}, {0, 0, band, band});
+    copy({w - band, 0}, {side - band, 0, band, band});
+    copy({0, h - band}, {0, side - band, band, band});
+    copy({w - band, h - band}, {side - band, side - band, band, band});
+    for (int x = band; x < w - band; x += run) {
+        const int piece = std::min(run, w - band - x);
+        copy({x, 0}, {band, 0, piece, band});
+        copy({x, h - band}, {band, side - band, piece, band});
+    }
+    for (int y = band; y < h - band; y += run) {
+        const int piece = std::min(run, h - band - y);
+        copy({0, y}, {0, band, band, piece});
+        copy({w - band, y}, {side - band, band, band, piece});
+    }
+    const QRect inside = QRect(band, band, w - 2 * band, h - 2 * band) & painted;
+    if (!inside.isEmpty())
+        fillInBands(painter, inside, look.fill);
+    return true;
 }
 
 void CombatantCard::resizeEvent(QResizeEvent* event)

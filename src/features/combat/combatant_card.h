@@ -19,6 +19,7 @@ class AppDatabase;
 class AppTextField;
 class DeathMarks;
 class HpBar;
+class KeptPictureButton;
 class StateContainer;
 class TextLabel;
 class WrapLayout;
@@ -108,11 +109,16 @@ private:
     QWidget* buildControls();
     QWidget* buildTapRow();
     void buildPanel();
+    // The button's kept picture is drawn on the card's own ground.
+    void standOnCard(KeptPictureButton* button);
     void showTexts();
     void showConditions();
     void showControls();
     void setLookState(bool hidden, bool current, bool down, bool animate);
     void applyOpacity();
+    // Paints the frame from its kept edge picture; false when it cannot be copied exactly
+    // (a surface beneath that is not opaque, a scaled screen, a card too small).
+    bool paintKeptFrame(QPainter& painter, const Look& look, const QRect& painted);
     // Runs a write on the store; false when it failed (the user has seen why) or the card
     // has no store.
     bool write(const std::function<void(AppDatabase&)>& action);

@@ -7,13 +7,37 @@
 #include <QBoxLayout>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace rurevuru {
+namespace {
+
+// Stacked, the roster above the sidebar, the area grows as the log takes a line or a card
+// joins, and is laid out inside the height it still has before the page's column has made it
+// room. Squeezed for that pass, the roster would move every card in view (and repaint it),
+// then again once the area is resized: its items keep the heights they need meanwhile, what
+// overflows the area waiting for the resize.
+class StackingBox : public QBoxLayout
+{
+public:
+    using QBoxLayout::QBoxLayout;
+
+    void setGeometry(const QRect& rect) override
+    {
+        QRect room = rect;
+        if (direction() == QBoxLayout::TopToBottom && hasHeightForWidth())
+            room.setHeight(std::max(rect.height(), totalHeightForWidth(rect.width())));
+        QBoxLayout::setGeometry(room);
+    }
+};
+
+} // namespace
 
 EncounterArea::EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidget* parent)
     : QWidget(parent), m_main(main), m_sidebar(sidebar)
 {
     setObjectName(QStringLiteral("encounterArea"));
-    m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_box = new StackingBox(QBoxLayout::LeftToRight, this);
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(space::xl);
     m_box->addWidget(m_main, 1, Qt::AlignTop);

@@ -128,8 +128,10 @@ void EncounterMain::showRows(bool makeOne)
     for (int i = 0; i < m_rows->size(); ++i)
         m_rows->row(i)->apply(m_roster[std::size_t(i)], m_encounter.isActive && i == m_encounter.turnIndex,
                               m_encounter);
+    // Its controls are styled as it joins, the rest of it in the next turn (a card styled
+    // whole took the better part of a frame).
     for (CombatantCard* card : std::as_const(m_waiting))
-        card->ensurePolished();
+        card->controls()->ensurePolished();
     if (making())
         scheduleStep();
 }
@@ -159,6 +161,13 @@ void EncounterMain::step()
     if (!showWaiting) {
         showRows(true);
         return;
+    }
+    for (CombatantCard* card : std::as_const(m_waiting)) {
+        if (!card->testAttribute(Qt::WA_WState_Polished)) {
+            card->ensurePolished();
+            scheduleStep();
+            return;
+        }
     }
     const QList<CombatantCard*> rows = m_rows->rows();
     for (CombatantCard* card : std::as_const(m_waiting)) {

@@ -25,9 +25,10 @@ class TextLabel;
 //
 // A card is a few dozen styled widgets, more than a turn can make, style and lay out for a
 // whole party: cards already on screen follow a delivery at once, new ones come in roster
-// order, each over three turns (its widgets made, then styled out of sight as it joins the
-// roster, then shown; those that would stand below the view show together once all have
-// joined), its controls put into Tab's order after the card above it.
+// order, each over four turns (its widgets made, then its controls styled out of sight as it
+// joins the roster, the rest of it styled, then shown; those that would stand below the view
+// show together once all have joined), its controls put into Tab's order after the card
+// above it.
 class EncounterMain : public QWidget
 {
     Q_OBJECT

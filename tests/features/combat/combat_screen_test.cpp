@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -374,6 +375,86 @@ TEST_F(CombatScreenTest, TheRosterSettlesWholeInOrderAndKeepsWhatTheUserDoes)
     EXPECT_TRUE(before.at(1)->isCurrent());
     EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("combatNextTurn")));
     EXPECT_EQ(amount->text(), QStringLiteral("6"));
+}
+
+// "Add party roster" brings its combatants in over a few turns: settled, every one has its
+// card, in roster order, Tab walks them in that order, and the focus stays on the button.
+TEST_F(CombatScreenTest, APartyAddedSettlesWholeInOrderWithTheFocusKept)
+{
+    startSignedIn();
+    for (int i = 0; i < 10; ++i) {
+        SheetData sheet;
+        db().createCharacter(false, QStringLiteral("Hero %1").arg(i), sheet);
+    }
+    for (const char* name : {"Ogre", "Pixie", "Quill", "Rook"})
+        db().createNpc(QLatin1String(name), QStringLiteral(R"({"hp":9,"ac":11})"));
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {{"Scout", 11}});
+    rolls({3, 17, 9, 12, 20, 1, 15, 6, 8, 14, 2, 18});
+    QPushButton* add = page->roster()->addPartyButton();
+    add->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(click(QStringLiteral("addPartyRoster")));
+    settle();
+
+    QStringList stored;
+    for (const Combatant& c : roster(uuid))
+        stored << c.name;
+    ASSERT_EQ(stored.size(), 13);
+    QStringList shown;
+    for (CombatantCard* card : page->roster()->rows())
+        shown << (card->isVisible() ? card->nameLabel()->text() : QStringLiteral("(hidden)"));
+    EXPECT_EQ(shown, stored);
+    QStringList tabbed;
+    QWidget* at = add->nextInFocusChain();
+    for (int step = 0; at != add && step < 2000; ++step, at = at->nextInFocusChain()) {
+        for (CombatantCard* card : page->roster()->rows())
+            if (at == card->initiativeBox()->lineEdit())
+                tabbed << card->nameLabel()->text();
+        if (at == page->sidebar()->addCard()->nameField()->lineEdit())
+            break;
+    }
+    EXPECT_EQ(tabbed, stored);
+    EXPECT_EQ(QApplication::focusWidget(), add);
+}
+
+// A turn step changes two cards, the one that had the turn and the one that takes it: those
+// two repaint, every other card stays as it was painted, the log below taking its line too
+// (the roster above its sidebar, as in a window with the pins rail open).
+TEST_F(CombatScreenTest, ANextTurnRepaintsOnlyTheTwoCardsItChanges)
+{
+    startSignedIn();
+    resizeWindow(900, 900);
+    CombatScreen* page = open();
+    liveEncounter(page, {{"Ada", 20}, {"Bram", 15}, {"Cyl", 10}, {"Dara", 8}, {"Eko", 4}});
+    test::finishAnimations(&window());
+    settle();
+    ASSERT_FALSE(page->encounterArea()->isSideBySide());
+    struct PaintCounter : QObject
+    {
+        QStringList painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* card = static_cast<CombatantCard*>(watched);
+            if (event->type() == QEvent::Paint && !painted.contains(card->combatant().name))
+                painted << card->combatant().name;
+            return false;
+        }
+    } counter;
+    for (CombatantCard* card : page->roster()->rows())
+        card->installEventFilter(&counter);
+
+    const int logRows = page->sidebar()->logCard()->findChild<QListView*>()->model()->rowCount();
+    ASSERT_TRUE(click(QStringLiteral("combatNextTurn")));
+    settle();
+    test::finishAnimations(&window());
+    settle();
+    counter.painted.sort();
+    EXPECT_EQ(counter.painted, QStringList({"Ada", "Bram"}));
+    EXPECT_TRUE(page->roster()->rows().at(1)->isCurrent());
+    EXPECT_EQ(page->sidebar()->logCard()->findChild<QListView*>()->model()->rowCount(), logRows + 1);
+    EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("combatNextTurn")));
+    for (CombatantCard* card : page->roster()->rows())
+        card->removeEventFilter(&counter);
 }
 
 TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes)

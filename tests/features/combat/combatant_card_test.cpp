@@ -9,18 +9,22 @@
 #include "features/combat/death_marks.h"
 #include "features/combat/encounter_main.h"
 #include "features/combat/hp_bar.h"
+#include "features/combat/kept_picture_button.h"
 #include "support/store_fixture.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/app_tokens.h"
+#include "theme/button_style.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "ui/number_field_check.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -506,6 +510,140 @@ TEST_F(CombatantCardTest, PushReportsInASnackBar)
     EXPECT_EQ(snackBarText(), QStringLiteral("Could not push HP to Orc: its NPC data is not readable."));
     EXPECT_EQ(db().activeNpcs().front().dataJson, QStringLiteral("{broken"));
     EXPECT_EQ(log().filter(QStringLiteral("Pushed")), QStringList{QStringLiteral("Pushed HP to Ada")});
+}
+
+// A card's buttons copy the pictures they keep. Each state a button can be in looks as a plain
+// theme button drawn in its place on the card does, however the button came to it: a picture
+// kept from before the change would show here.
+TEST_F(CombatantCardTest, KeptButtonPicturesLookAsTheStyleDrawsThem)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Bram"), 10, 20, 20}});
+    test::finishAnimations(&window());
+    CombatantCard* target = card(1);
+    auto* kept = qobject_cast<KeptPictureButton*>(button(target, "combatantEdit"));
+    ASSERT_NE(kept, nullptr);
+    // A plain button as the design system makes it, on the same row of the same card.
+    QPushButton* plain = appButton(QStringLiteral("Edit"), {.size = ButtonSize::Small});
+    plain->setParent(target);
+    const auto place = [&] {
+        const QPoint at = kept->mapTo(target, QPoint(0, 0));
+        plain->setGeometry(QRect(QPoint(target->width() - 40 - kept->width(), at.y()), kept->size()));
+        plain->show();
+    };
+    place();
+    settle();
+    const auto pictures = [&] {
+        test::finishAnimations(&window());
+        place();
+        // The card over the roster's surface it stands on, as the window shows it.
+        QWidget* top = target->window();
+        const QImage whole = top->grab(QRect(target->mapTo(top, QPoint(0, 0)), target->size())).toImage();
+        return std::make_pair(whole.copy(QRect(kept->mapTo(target, QPoint(0, 0)), kept->size())),
+                              whole.copy(plain->geometry()));
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(QPushButton*)> change;
+        std::function<void()> around = {};
+    };
+    const Case cases[] = {
+        {"at rest", [](QPushButton*) {}},
+        {"held down", [](QPushButton* b) { b->setDown(true); }},
+        {"let go", [](QPushButton* b) { b->setDown(false); }},
+        {"disabled", [](QPushButton* b) { b->setEnabled(false); }},
+        {"enabled", [](QPushButton* b) { b->setEnabled(true); }},
+        {"a longer text", [](QPushButton* b) { b->setText(QStringLiteral("Edit again")); }},
+        {"filled", [](QPushButton* b) { setButtonVariant(b, ButtonVariant::Filled); }},
+        {"plain text", [](QPushButton* b) { setButtonVariant(b, ButtonVariant::Text); }},
+        {"the card's turn", [](QPushButton*) {}, [&] {
+             page->nextTurn();
+             settle();
+         }},
+        {"dark", [](QPushButton*) {}, [&] { setTheme(ThemeMode::dark); }},
+        {"outlined in the dark", [](QPushButton* b) { setButtonVariant(b, ButtonVariant::Outlined); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(kept);
+        c.change(plain);
+        if (c.around)
+            c.around();
+        settle();
+        plain->resize(kept->size());
+        const auto [shown, drawn] = pictures();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, drawn);
+    }
+    ASSERT_TRUE(target->isCurrent());
+
+    // Painted again as it was, the button copies its picture: the style draws nothing.
+    const int draws = kept->drawCount();
+    target->repaint();
+    EXPECT_EQ(kept->drawCount(), draws);
+}
+
+// What each action leaves on the cards, in order: the turn's marker, a downed card's death
+// saves and their buttons, the live controls. The cards themselves stay the same throughout.
+TEST_F(CombatantCardTest, ActionsLeaveTheCardsInTheirStates)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20},
+           {QStringLiteral("Bram"), 10, 7, 20},
+           {QStringLiteral("Cyl"), 5, 9, 9}});
+    const QList<CombatantCard*> cards = page->roster()->rows();
+    const auto states = [this] {
+        QStringList all;
+        for (CombatantCard* c : page->roster()->rows()) {
+            QStringList shown;
+            if (c->turnBadge()->isVisible())
+                shown << QStringLiteral("turn");
+            if (c->deathRow()->isVisible())
+                shown << QStringLiteral("down");
+            if (c->savesRow()->isVisible())
+                shown << QStringLiteral("saves");
+            if (c->controls()->isVisible())
+                shown << QStringLiteral("live");
+            all << c->combatant().name + QLatin1Char(':') + shown.join(QLatin1Char('+'));
+        }
+        return all.join(QLatin1Char(' '));
+    };
+    struct Case
+    {
+        const char* action;
+        std::function<void()> act;
+        const char* leaves;
+    };
+    const Case cases[] = {
+        {"opened", [] {}, "Ada:turn+live Bram:live Cyl:live"},
+        {"next turn", [&] { ASSERT_TRUE(click(QStringLiteral("combatNextTurn"))); },
+         "Ada:live Bram:turn+live Cyl:live"},
+        {"Bram takes 7", [&] {
+             amount(card(1), QStringLiteral("7"));
+             ASSERT_TRUE(press(card(1), "combatantDamage"));
+         },
+         "Ada:live Bram:turn+down+saves+live Cyl:live"},
+        {"a success for Bram", [&] { ASSERT_TRUE(press(card(1), "combatantSuccess")); },
+         "Ada:live Bram:turn+down+saves+live Cyl:live"},
+        {"next turn again", [&] { ASSERT_TRUE(click(QStringLiteral("combatNextTurn"))); },
+         "Ada:live Bram:down+saves+live Cyl:turn+live"},
+        {"Bram healed 3", [&] {
+             amount(card(1), QStringLiteral("3"));
+             ASSERT_TRUE(press(card(1), "combatantHeal"));
+         },
+         "Ada:live Bram:live Cyl:turn+live"},
+        {"the round wraps", [&] { ASSERT_TRUE(click(QStringLiteral("combatNextTurn"))); },
+         "Ada:turn+live Bram:live Cyl:live"},
+        {"the fight ends", [&] { page->endEncounter(); page->openEncounter(uuid); }, "Ada: Bram: Cyl:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        c.act();
+        settle();
+        test::finishAnimations(&window());
+        EXPECT_EQ(states(), QString::fromUtf8(c.leaves));
+        EXPECT_EQ(page->roster()->rows(), cards) << "the cards are updated in place";
+    }
 }
 
 TEST_F(CombatantCardTest, LookFollowsTheState)
