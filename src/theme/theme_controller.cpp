@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
+#include <QtMath>
 
 namespace rurevuru {
 
@@ -26,11 +29,17 @@ namespace rurevuru {
 // draws the window's new look beneath the old one from a picture of its own, made a band a
 // turn just after the change. Once faded, it uncovers the window a band a turn, so that the
 // window's first paint in its new look is spread over turns too.
+//
+// Where the platform keeps the window's pixels in an image, the old look is that image as it
+// stands: the overlay paints nothing into it until the new look is whole, and nothing beneath
+// an opaque cover is painted, so the pixels stay as they were, and they are copied a band a
+// turn beside the new look's bands rather than all in the turn of the change.
 class ThemeFadeOverlay : public QWidget
 {
 public:
     static constexpr int kBand = 160;
 
+    // `picture` is the old look, or null to take it from the window's backing store.
     ThemeFadeOverlay(QWidget* window, QImage picture) : QWidget(window), m_picture(std::move(picture))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -42,25 +51,39 @@ public:
         show();
     }
 
+    // The window's pixels as the platform keeps them, when it keeps them in an image of the
+    // window's size.
+    static const QImage* storeImageOf(const QWidget* window)
+    {
+        QBackingStore* store = window->backingStore();
+        if (store == nullptr)
+            return nullptr;
+        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+        if (image == nullptr || image->isNull() || image->size() != window->size() * window->devicePixelRatioF())
+            return nullptr;
+        return image;
+    }
+
     void setOpacity(qreal opacity)
     {
         m_opacity = opacity;
         update();
     }
 
-    // Paints the next band of the window beneath into the picture of its new look; true once
-    // the picture is whole.
+    // Paints the next band of the window beneath into the picture of its new look (and
+    // copies the old look's band beside it); true once the picture is whole.
     bool drawNextBand()
     {
         QWidget* window = parentWidget();
         if (m_drawn >= window->height())
             return true;
+        const qreal ratio = window->devicePixelRatioF();
         if (m_drawn == 0) {
-            const qreal ratio = m_picture.devicePixelRatio();
             m_newLook = QImage(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
             m_newLook.setDevicePixelRatio(ratio);
         }
         const QRect band(0, m_drawn, window->width(), std::min(kBand, window->height() - m_drawn));
+        copyOldLook(band);
         // Leaves itself out of the picture: the window is drawn as it is beneath.
         m_leftOut = true;
         setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -96,20 +119,61 @@ protected:
         QPainter painter(this);
         painter.setClipRegion(event->region());
         if (!hasNewLook()) {
-            painter.drawImage(0, -y(), m_picture);
+            if (!m_picture.isNull() && !m_copying) {
+                painter.drawImage(0, -y(), m_picture);
+                return;
+            }
+            // Still taken from the window's pixels: they are left as they are, or drawn
+            // from where they are kept when the window is drawn elsewhere (a grab).
+            const QImage* store = storeImageOf(parentWidget());
+            if (store != nullptr && painter.paintEngine()->paintDevice() != store)
+                painter.drawImage(0, -y(), *store);
             return;
         }
         painter.drawImage(0, -y(), m_newLook);
-        if (m_opacity > 0.0) {
+        if (m_opacity > 0.0 && !m_picture.isNull()) {
             painter.setOpacity(m_opacity);
             painter.drawImage(0, -y(), m_picture);
         }
     }
 
 private:
+    // Copies the band of the old look from the window's pixels, when it is taken from them.
+    void copyOldLook(const QRect& band)
+    {
+        if (!m_copying && (!m_picture.isNull() || m_lost))
+            return;
+        QWidget* window = parentWidget();
+        const QImage* store = storeImageOf(window);
+        if (store == nullptr || (m_copying && store->size() != m_picture.size())) {
+            // The window's pixels were made anew (the window resized): the old look is gone,
+            // and the new look shows without a fade.
+            m_picture = QImage();
+            m_copying = false;
+            m_lost = true;
+            return;
+        }
+        const qreal ratio = window->devicePixelRatioF();
+        if (m_picture.isNull()) {
+            m_picture = QImage(store->size(), store->format());
+            m_picture.setDevicePixelRatio(ratio);
+            m_copying = true;
+        }
+        const int top = std::max(0, qFloor(band.top() * ratio));
+        const int bottom = std::min(store->height(), qCeil((band.bottom() + 1) * ratio));
+        if (bottom > top)
+            std::memcpy(m_picture.scanLine(top), store->constScanLine(top),
+                        std::size_t(store->bytesPerLine()) * std::size_t(bottom - top));
+        if (bottom >= store->height())
+            m_copying = false;
+    }
+
     QImage m_picture;
     QImage m_newLook;
     int m_drawn = 0;
+    // Whether the old look is being copied from the window's pixels, or was lost on the way.
+    bool m_copying = false;
+    bool m_lost = false;
     bool m_leftOut = false;
     qreal m_opacity = 1.0;
 };
@@ -118,19 +182,12 @@ namespace {
 
 ThemeController* g_instance = nullptr;
 
-// The window as it is on screen: what its backing store holds, when the platform keeps it in
-// an image, or else the window drawn anew (a whole window's paint, ten times the copy).
+// The window as it is on screen: nothing to copy now when its backing store keeps it in an
+// image (the overlay copies it a band a turn), or else the window drawn anew.
 QImage pictureOf(QWidget* window)
 {
-    const qreal ratio = window->devicePixelRatioF();
-    if (QBackingStore* store = window->backingStore()) {
-        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-        if (image != nullptr && !image->isNull() && image->size() == window->size() * ratio) {
-            QImage picture = image->copy();
-            picture.setDevicePixelRatio(ratio);
-            return picture;
-        }
-    }
+    if (ThemeFadeOverlay::storeImageOf(window) != nullptr)
+        return {};
     return window->grab().toImage();
 }
 
