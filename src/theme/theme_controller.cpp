@@ -15,11 +15,13 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <QtMath>
 
 namespace rurevuru {
@@ -87,7 +89,25 @@ public:
         // Leaves itself out of the picture: the window is drawn as it is beneath.
         m_leftOut = true;
         setAttribute(Qt::WA_OpaquePaintEvent, false);
+        // A render first tells every widget of the window, shown or not, of a move or resize
+        // it has not heard of yet: the pages kept out of sight would lay themselves out
+        // whole for a picture they are not in. They hear of it as they show, as they would
+        // have without the picture.
+        if (m_drawn == 0)
+            collectPendingOutOfSight(window);
+        for (const auto& [widget, move, resize] : m_pendingOutOfSight) {
+            if (widget) {
+                widget->setAttribute(Qt::WA_PendingMoveEvent, false);
+                widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            }
+        }
         window->render(&m_newLook, band.topLeft(), QRegion(band));
+        for (const auto& [widget, move, resize] : m_pendingOutOfSight) {
+            if (widget) {
+                widget->setAttribute(Qt::WA_PendingMoveEvent, move);
+                widget->setAttribute(Qt::WA_PendingResizeEvent, resize);
+            }
+        }
         setAttribute(Qt::WA_OpaquePaintEvent, true);
         m_leftOut = false;
         m_drawn += band.height();
@@ -138,6 +158,32 @@ protected:
     }
 
 private:
+    struct Pending
+    {
+        QPointer<QWidget> widget;
+        bool move = false;
+        bool resize = false;
+    };
+
+    // The widgets out of sight (hidden, or inside a hidden one) that have a move or resize
+    // to hear of.
+    void collectPendingOutOfSight(QWidget* widget, bool hidden = false)
+    {
+        if (hidden) {
+            const bool move = widget->testAttribute(Qt::WA_PendingMoveEvent);
+            const bool resize = widget->testAttribute(Qt::WA_PendingResizeEvent);
+            if (move || resize)
+                m_pendingOutOfSight.push_back({widget, move, resize});
+        }
+        for (QObject* object : widget->children()) {
+            if (object->isWidgetType()) {
+                auto* child = static_cast<QWidget*>(object);
+                if (!child->isWindow())
+                    collectPendingOutOfSight(child, hidden || child->isHidden());
+            }
+        }
+    }
+
     // Copies the band of the old look from the window's pixels, when it is taken from them.
     void copyOldLook(const QRect& band)
     {
@@ -170,6 +216,7 @@ private:
 
     QImage m_picture;
     QImage m_newLook;
+    std::vector<Pending> m_pendingOutOfSight;
     int m_drawn = 0;
     // Whether the old look is being copied from the window's pixels, or was lost on the way.
     bool m_copying = false;
