@@ -115,17 +115,21 @@ void HiddenPageRestyle::holdBack()
     watchShows();
 }
 
-void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done)
+void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows)
 {
     for (QWidget* window : windows) {
         unmark(window, true);
         if (!m_covered.contains(window))
             m_covered.append(window);
     }
-    m_coveredDone = std::move(done);
     m_queueMade = false;
     m_queue.clear();
     watchShows();
+}
+
+void HiddenPageRestyle::restyleCovered(std::function<void()> done)
+{
+    m_coveredDone = std::move(done);
     m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
 }
 
@@ -258,16 +262,21 @@ bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
+    restyleShown(static_cast<QWidget*>(watched));
+    return false;
+}
+
+void HiddenPageRestyle::restyleShown(QWidget* widget)
+{
     // Every widget the toolkit shows is polished by then; one that is not was held back.
     if (widget->testAttribute(Qt::WA_WState_Polished))
-        return false;
+        return;
     for (qsizetype i = 0; i < m_pages.size(); ++i) {
         QWidget* page = m_pages[i];
         if (page != nullptr && (page == widget || page->isAncestorOf(widget))) {
             restyleNow(m_pages, i);
             settleIfDone();
-            return false;
+            return;
         }
     }
     // Shown in a covered window (whose steps restyle the rest), or moved out of its page
@@ -276,7 +285,6 @@ bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
     subtree(widget, widgets, true);
     for (const QPointer<QWidget>& held : widgets)
         restyle(held);
-    return false;
 }
 
 } // namespace rurevuru

@@ -34,9 +34,11 @@ public:
     // Pages held back before and not restyled yet stay held back.
     void holdBack();
     // Takes the shown part of these windows out of the next restyle as well: they are
-    // covered by a picture while they are restyled, a few widgets a turn from the next turn
-    // on, and `done` is called once they are whole.
-    void holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done);
+    // covered by a picture while they are restyled.
+    void holdBackCovered(const QList<QWidget*>& windows);
+    // Restyles the covered windows a few widgets a turn from the next turn on, and calls
+    // `done` once they are whole.
+    void restyleCovered(std::function<void()> done);
     bool restylingCovered() const { return !m_covered.isEmpty(); }
     // Restyles the hidden pages a few widgets a turn, from the next turn on, once the
     // covered windows are done.
@@ -47,6 +49,8 @@ public:
     // their style changed: they are told when they are restyled.
     void runQuietly(const std::function<void()>& change);
     bool isPending() const { return !m_pages.isEmpty() || !m_covered.isEmpty(); }
+    // Restyles what was held back of a widget that shows, and of those inside it.
+    void restyleShown(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

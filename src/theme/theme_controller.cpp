@@ -272,6 +272,7 @@ ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObjec
 ThemeController::~ThemeController()
 {
     dropOverlays();
+    delete m_sheetKeeper.data();
     // The writes encode with the application's image plugins, which go after this.
     for (QFuture<void>& write : m_imageWrites)
         write.waitForFinished();
@@ -318,26 +319,34 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     const bool applied = m_applyToApp && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (animate && changed) {
         coverWindows();
+        // The covered windows are restyled beneath their pictures in the turns after this
+        // one, and their new looks drawn once they are whole; the pages out of sight once
+        // the change has settled, or as one shows.
         if (applied) {
-            // The pages out of sight are restyled once the change has settled, or as one
-            // shows; the covered windows in the turns after this one, beneath their
-            // pictures, and their new looks are drawn once they are whole.
             m_hiddenPages->holdBack();
-            QList<QWidget*> covered;
-            for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
-                covered.append(overlay->parentWidget());
-            if (!covered.isEmpty()) {
+            if (!m_overlays.isEmpty()) {
                 m_restyling = true;
-                m_hiddenPages->holdBackCovered(covered, [this] {
-                    m_restyling = false;
-                    m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
-                });
+                QList<QWidget*> covered;
+                for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
+                    covered.append(overlay->parentWidget());
+                m_hiddenPages->holdBackCovered(covered);
             }
         }
     }
     m_fromTokens = animate ? shown : theme.tokens;
     m_theme = theme;
-    apply();
+    if (m_restyling) {
+        // Under the pictures the style sheet goes in turns of its own: taking the old one
+        // off frees what the toolkit kept of it for every widget, putting the new one on
+        // polishes what it does not leave to the steps.
+        applyPalette();
+        m_sheetStep = SheetStep::TakeOff;
+        // Ahead of the held-back pages' own watch, which restyles a page as it shows.
+        QCoreApplication::instance()->installEventFilter(this);
+        m_bands->start(std::chrono::milliseconds(0), [this] { takeOffSheet(); });
+    } else {
+        apply();
+    }
     if (!animate)
         m_hiddenPages->finish();
     else if (m_overlays.isEmpty())
@@ -350,6 +359,55 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
             m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
     }
     emit tokensChanged();
+}
+
+void ThemeController::takeOffSheet()
+{
+    m_pendingSheet = sheetFor(m_theme);
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+    if (!app->styleSheet().isEmpty() && app->styleSheet() != m_pendingSheet)
+        m_hiddenPages->runQuietly([app] { app->setStyleSheet(QString()); });
+    m_sheetStep = SheetStep::PutOn;
+    m_bands->start(std::chrono::milliseconds(0), [this] { putOnSheet(); });
+}
+
+void ThemeController::putOnSheet()
+{
+    endSheetSteps();
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+    if (app->styleSheet() != m_pendingSheet) {
+        m_hiddenPages->runQuietly([app, this] { app->setStyleSheet(m_pendingSheet); });
+    }
+    m_pendingSheet.clear();
+    m_hiddenPages->restyleCovered([this] {
+        m_restyling = false;
+        m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+    });
+}
+
+void ThemeController::endSheetSteps()
+{
+    if (m_sheetStep == SheetStep::None)
+        return;
+    m_sheetStep = SheetStep::None;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool ThemeController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || m_sheetStep == SheetStep::None)
+        return false;
+    // A widget shown before the new sheet is on is styled in it as it shows, as a page kept
+    // out of sight is: the sheet's steps are taken now.
+    m_bands->stop();
+    if (m_sheetStep == SheetStep::TakeOff) {
+        takeOffSheet();
+        m_bands->stop();
+    }
+    putOnSheet();
+    m_hiddenPages->restyleShown(static_cast<QWidget*>(watched));
+    return false;
 }
 
 bool ThemeController::drawingNewLooks() const
@@ -438,6 +496,7 @@ void ThemeController::coverWindows()
 void ThemeController::dropOverlays()
 {
     m_bands->stop();
+    endSheetSteps();
     m_restyling = false;
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
@@ -446,13 +505,13 @@ void ThemeController::dropOverlays()
     m_overlays.clear();
 }
 
-void ThemeController::apply()
+bool ThemeController::applyPalette()
 {
     if (!m_applyToApp)
-        return;
+        return false;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr)
-        return;
+        return false;
     loadAppFonts();
     // Under a style sheet the application's style is the sheet's, with ours as its base: a
     // style set again restyles every widget once more.
@@ -465,17 +524,38 @@ void ThemeController::apply()
     if (QApplication::font() != AppTheme::applicationFont())
         QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
+    if (m_sheetKeeper == nullptr) {
+        // The toolkit keeps what it knows of every styled widget while any sheet lives, and
+        // lets it go, widget by widget, whenever the application's sheet is taken off with
+        // none else alive: a widget of its own sheet, never shown, keeps it through a change.
+        m_sheetKeeper = new QWidget;
+        m_sheetKeeper->setObjectName(QStringLiteral("themeSheetKeeper"));
+        m_sheetKeeper->setStyleSheet(QStringLiteral("#themeSheetKeeper {}"));
+    }
+    return true;
+}
+
+QString ThemeController::sheetFor(const ThemeData& theme)
+{
     QString folder = imageFolder();
-    if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
+    if (!folder.isEmpty() && !AppTheme::writeSheetImages(theme, folder))
         folder.clear();
     // The other brightness's pictures are ready before the user changes to it (in a folder
     // kept from one start to the next: a temporary one may go while the worker writes).
     if (!folder.isEmpty() && folder == m_imageFolder) {
         m_imageWrites.removeIf([](const QFuture<void>& write) { return write.isFinished(); });
         m_imageWrites.append(
-            writeSheetImagesLater(m_theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
+            writeSheetImagesLater(theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
     }
-    const QString sheet = AppTheme::styleSheet(m_theme, folder);
+    return AppTheme::styleSheet(theme, folder);
+}
+
+void ThemeController::apply()
+{
+    if (!applyPalette())
+        return;
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+    const QString sheet = sheetFor(m_theme);
     // Putting one sheet in place of another restyles each widget once for every styled
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);
     // taking the old sheet off and putting the new one on restyles each widget twice and
