@@ -129,6 +129,7 @@ void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows)
 
 void HiddenPageRestyle::restyleCovered(std::function<void()> done)
 {
+    endQuiet();
     m_coveredDone = std::move(done);
     m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
 }
@@ -144,6 +145,7 @@ void HiddenPageRestyle::watchShows()
 
 void HiddenPageRestyle::start()
 {
+    endQuiet();
     m_started = true;
     if (!m_pages.isEmpty() && m_covered.isEmpty())
         m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
@@ -152,6 +154,7 @@ void HiddenPageRestyle::start()
 
 void HiddenPageRestyle::finish()
 {
+    endQuiet();
     m_coveredDone = nullptr;
     while (!m_covered.isEmpty())
         restyleFirst(m_covered, nullptr);
@@ -162,10 +165,19 @@ void HiddenPageRestyle::finish()
 
 void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
 {
+    const bool quiet = m_quiet.isEmpty();
+    if (quiet)
+        beginQuiet();
+    change();
+    if (quiet)
+        endQuiet();
+}
+
+void HiddenPageRestyle::beginQuiet()
+{
     // The toolkit tells every widget without a style of its own that the style changed,
     // each time it changes; a page's worth of them re-measures itself for each.
-    QList<QPointer<QWidget>> quiet;
-    auto silence = [&quiet](const QList<QPointer<QWidget>>& roots, bool shownPart) {
+    auto silence = [this](const QList<QPointer<QWidget>>& roots, bool shownPart) {
         for (const QPointer<QWidget>& root : roots) {
             if (root == nullptr)
                 continue;
@@ -175,14 +187,19 @@ void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
                 if (!widget->testAttribute(Qt::WA_WState_Polished) &&
                     !widget->testAttribute(Qt::WA_SetStyle)) {
                     widget->setAttribute(Qt::WA_SetStyle);
-                    quiet.append(widget);
+                    m_quiet.append(widget);
                 }
             }
         }
     };
     silence(m_covered, true);
     silence(m_pages, false);
-    change();
+}
+
+void HiddenPageRestyle::endQuiet()
+{
+    const QList<QPointer<QWidget>> quiet = std::move(m_quiet);
+    m_quiet.clear();
     for (const QPointer<QWidget>& widget : quiet) {
         if (widget)
             widget->setAttribute(Qt::WA_SetStyle, false);
@@ -268,6 +285,8 @@ bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
 
 void HiddenPageRestyle::restyleShown(QWidget* widget)
 {
+    // A widget restyled hears of it.
+    endQuiet();
     // Every widget the toolkit shows is polished by then; one that is not was held back.
     if (widget->testAttribute(Qt::WA_WState_Polished))
         return;

@@ -48,6 +48,10 @@ public:
     // Runs the change of the application's style without telling the widgets held back that
     // their style changed: they are told when they are restyled.
     void runQuietly(const std::function<void()>& change);
+    // The same over several changes in turns of their own: the widgets held back now are
+    // not told of any change of style until endQuiet(), and are told when restyled after it.
+    void beginQuiet();
+    void endQuiet();
     bool isPending() const { return !m_pages.isEmpty() || !m_covered.isEmpty(); }
     // Restyles what was held back of a widget that shows, and of those inside it.
     void restyleShown(QWidget* widget);
@@ -77,6 +81,8 @@ private:
     bool m_queueMade = false;
     bool m_started = false;
     bool m_filtering = false;
+    // The widgets kept from hearing of a change of style, while quiet.
+    QList<QPointer<QWidget>> m_quiet;
 };
 
 } // namespace rurevuru

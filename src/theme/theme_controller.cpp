@@ -330,6 +330,7 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
                 for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
                     covered.append(overlay->parentWidget());
                 m_hiddenPages->holdBackCovered(covered);
+                m_hiddenPages->beginQuiet();
             }
         }
     }
@@ -366,19 +367,19 @@ void ThemeController::takeOffSheet()
     m_pendingSheet = sheetFor(m_theme);
     auto* app = static_cast<QApplication*>(QCoreApplication::instance());
     if (!app->styleSheet().isEmpty() && app->styleSheet() != m_pendingSheet)
-        m_hiddenPages->runQuietly([app] { app->setStyleSheet(QString()); });
+        app->setStyleSheet(QString());
     m_sheetStep = SheetStep::PutOn;
     m_bands->start(std::chrono::milliseconds(0), [this] { putOnSheet(); });
 }
 
 void ThemeController::putOnSheet()
 {
-    endSheetSteps();
     auto* app = static_cast<QApplication*>(QCoreApplication::instance());
-    if (app->styleSheet() != m_pendingSheet) {
-        m_hiddenPages->runQuietly([app, this] { app->setStyleSheet(m_pendingSheet); });
-    }
+    if (app->styleSheet() != m_pendingSheet)
+        app->setStyleSheet(m_pendingSheet);
     m_pendingSheet.clear();
+    // The widgets held back hear of the change as they are restyled.
+    endSheetSteps();
     m_hiddenPages->restyleCovered([this] {
         m_restyling = false;
         m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
@@ -390,6 +391,7 @@ void ThemeController::endSheetSteps()
     if (m_sheetStep == SheetStep::None)
         return;
     m_sheetStep = SheetStep::None;
+    m_hiddenPages->endQuiet();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
 }
