@@ -115,17 +115,22 @@ void HiddenPageRestyle::holdBack()
     watchShows();
 }
 
-void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done)
+void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows)
 {
     for (QWidget* window : windows) {
         unmark(window, true);
         if (!m_covered.contains(window))
             m_covered.append(window);
     }
-    m_coveredDone = std::move(done);
     m_queueMade = false;
     m_queue.clear();
     watchShows();
+}
+
+void HiddenPageRestyle::restyleCovered(std::function<void()> done)
+{
+    endQuiet();
+    m_coveredDone = std::move(done);
     m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
 }
 
@@ -140,6 +145,7 @@ void HiddenPageRestyle::watchShows()
 
 void HiddenPageRestyle::start()
 {
+    endQuiet();
     m_started = true;
     if (!m_pages.isEmpty() && m_covered.isEmpty())
         m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
@@ -148,6 +154,7 @@ void HiddenPageRestyle::start()
 
 void HiddenPageRestyle::finish()
 {
+    endQuiet();
     m_coveredDone = nullptr;
     while (!m_covered.isEmpty())
         restyleFirst(m_covered, nullptr);
@@ -158,10 +165,19 @@ void HiddenPageRestyle::finish()
 
 void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
 {
+    const bool quiet = m_quiet.isEmpty();
+    if (quiet)
+        beginQuiet();
+    change();
+    if (quiet)
+        endQuiet();
+}
+
+void HiddenPageRestyle::beginQuiet()
+{
     // The toolkit tells every widget without a style of its own that the style changed,
     // each time it changes; a page's worth of them re-measures itself for each.
-    QList<QPointer<QWidget>> quiet;
-    auto silence = [&quiet](const QList<QPointer<QWidget>>& roots, bool shownPart) {
+    auto silence = [this](const QList<QPointer<QWidget>>& roots, bool shownPart) {
         for (const QPointer<QWidget>& root : roots) {
             if (root == nullptr)
                 continue;
@@ -171,14 +187,19 @@ void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
                 if (!widget->testAttribute(Qt::WA_WState_Polished) &&
                     !widget->testAttribute(Qt::WA_SetStyle)) {
                     widget->setAttribute(Qt::WA_SetStyle);
-                    quiet.append(widget);
+                    m_quiet.append(widget);
                 }
             }
         }
     };
     silence(m_covered, true);
     silence(m_pages, false);
-    change();
+}
+
+void HiddenPageRestyle::endQuiet()
+{
+    const QList<QPointer<QWidget>> quiet = std::move(m_quiet);
+    m_quiet.clear();
     for (const QPointer<QWidget>& widget : quiet) {
         if (widget)
             widget->setAttribute(Qt::WA_SetStyle, false);
@@ -258,16 +279,23 @@ bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
+    restyleShown(static_cast<QWidget*>(watched));
+    return false;
+}
+
+void HiddenPageRestyle::restyleShown(QWidget* widget)
+{
+    // A widget restyled hears of it.
+    endQuiet();
     // Every widget the toolkit shows is polished by then; one that is not was held back.
     if (widget->testAttribute(Qt::WA_WState_Polished))
-        return false;
+        return;
     for (qsizetype i = 0; i < m_pages.size(); ++i) {
         QWidget* page = m_pages[i];
         if (page != nullptr && (page == widget || page->isAncestorOf(widget))) {
             restyleNow(m_pages, i);
             settleIfDone();
-            return false;
+            return;
         }
     }
     // Shown in a covered window (whose steps restyle the rest), or moved out of its page
@@ -276,7 +304,6 @@ bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
     subtree(widget, widgets, true);
     for (const QPointer<QWidget>& held : widgets)
         restyle(held);
-    return false;
 }
 
 } // namespace rurevuru

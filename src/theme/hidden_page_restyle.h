@@ -34,9 +34,11 @@ public:
     // Pages held back before and not restyled yet stay held back.
     void holdBack();
     // Takes the shown part of these windows out of the next restyle as well: they are
-    // covered by a picture while they are restyled, a few widgets a turn from the next turn
-    // on, and `done` is called once they are whole.
-    void holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done);
+    // covered by a picture while they are restyled.
+    void holdBackCovered(const QList<QWidget*>& windows);
+    // Restyles the covered windows a few widgets a turn from the next turn on, and calls
+    // `done` once they are whole.
+    void restyleCovered(std::function<void()> done);
     bool restylingCovered() const { return !m_covered.isEmpty(); }
     // Restyles the hidden pages a few widgets a turn, from the next turn on, once the
     // covered windows are done.
@@ -46,7 +48,13 @@ public:
     // Runs the change of the application's style without telling the widgets held back that
     // their style changed: they are told when they are restyled.
     void runQuietly(const std::function<void()>& change);
+    // The same over several changes in turns of their own: the widgets held back now are
+    // not told of any change of style until endQuiet(), and are told when restyled after it.
+    void beginQuiet();
+    void endQuiet();
     bool isPending() const { return !m_pages.isEmpty() || !m_covered.isEmpty(); }
+    // Restyles what was held back of a widget that shows, and of those inside it.
+    void restyleShown(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +81,8 @@ private:
     bool m_queueMade = false;
     bool m_started = false;
     bool m_filtering = false;
+    // The widgets kept from hearing of a change of style, while quiet.
+    QList<QPointer<QWidget>> m_quiet;
 };
 
 } // namespace rurevuru

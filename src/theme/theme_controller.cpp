@@ -12,12 +12,17 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+#include <QtMath>
 
 namespace rurevuru {
 
@@ -26,11 +31,17 @@ namespace rurevuru {
 // draws the window's new look beneath the old one from a picture of its own, made a band a
 // turn just after the change. Once faded, it uncovers the window a band a turn, so that the
 // window's first paint in its new look is spread over turns too.
+//
+// Where the platform keeps the window's pixels in an image, the old look is that image as it
+// stands: the overlay paints nothing into it until the new look is whole, and nothing beneath
+// an opaque cover is painted, so the pixels stay as they were, and they are copied a band a
+// turn beside the new look's bands rather than all in the turn of the change.
 class ThemeFadeOverlay : public QWidget
 {
 public:
     static constexpr int kBand = 160;
 
+    // `picture` is the old look, or null to take it from the window's backing store.
     ThemeFadeOverlay(QWidget* window, QImage picture) : QWidget(window), m_picture(std::move(picture))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -42,29 +53,61 @@ public:
         show();
     }
 
+    // The window's pixels as the platform keeps them, when it keeps them in an image of the
+    // window's size.
+    static const QImage* storeImageOf(const QWidget* window)
+    {
+        QBackingStore* store = window->backingStore();
+        if (store == nullptr)
+            return nullptr;
+        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+        if (image == nullptr || image->isNull() || image->size() != window->size() * window->devicePixelRatioF())
+            return nullptr;
+        return image;
+    }
+
     void setOpacity(qreal opacity)
     {
         m_opacity = opacity;
         update();
     }
 
-    // Paints the next band of the window beneath into the picture of its new look; true once
-    // the picture is whole.
+    // Paints the next band of the window beneath into the picture of its new look (and
+    // copies the old look's band beside it); true once the picture is whole.
     bool drawNextBand()
     {
         QWidget* window = parentWidget();
         if (m_drawn >= window->height())
             return true;
+        const qreal ratio = window->devicePixelRatioF();
         if (m_drawn == 0) {
-            const qreal ratio = m_picture.devicePixelRatio();
             m_newLook = QImage(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
             m_newLook.setDevicePixelRatio(ratio);
         }
         const QRect band(0, m_drawn, window->width(), std::min(kBand, window->height() - m_drawn));
+        copyOldLook(band);
         // Leaves itself out of the picture: the window is drawn as it is beneath.
         m_leftOut = true;
         setAttribute(Qt::WA_OpaquePaintEvent, false);
+        // A render first tells every widget of the window, shown or not, of a move or resize
+        // it has not heard of yet: the pages kept out of sight would lay themselves out
+        // whole for a picture they are not in. They hear of it as they show, as they would
+        // have without the picture.
+        if (m_drawn == 0)
+            collectPendingOutOfSight(window);
+        for (const auto& [widget, move, resize] : m_pendingOutOfSight) {
+            if (widget) {
+                widget->setAttribute(Qt::WA_PendingMoveEvent, false);
+                widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            }
+        }
         window->render(&m_newLook, band.topLeft(), QRegion(band));
+        for (const auto& [widget, move, resize] : m_pendingOutOfSight) {
+            if (widget) {
+                widget->setAttribute(Qt::WA_PendingMoveEvent, move);
+                widget->setAttribute(Qt::WA_PendingResizeEvent, resize);
+            }
+        }
         setAttribute(Qt::WA_OpaquePaintEvent, true);
         m_leftOut = false;
         m_drawn += band.height();
@@ -96,20 +139,88 @@ protected:
         QPainter painter(this);
         painter.setClipRegion(event->region());
         if (!hasNewLook()) {
-            painter.drawImage(0, -y(), m_picture);
+            if (!m_picture.isNull() && !m_copying) {
+                painter.drawImage(0, -y(), m_picture);
+                return;
+            }
+            // Still taken from the window's pixels: they are left as they are, or drawn
+            // from where they are kept when the window is drawn elsewhere (a grab).
+            const QImage* store = storeImageOf(parentWidget());
+            if (store != nullptr && painter.paintEngine()->paintDevice() != store)
+                painter.drawImage(0, -y(), *store);
             return;
         }
         painter.drawImage(0, -y(), m_newLook);
-        if (m_opacity > 0.0) {
+        if (m_opacity > 0.0 && !m_picture.isNull()) {
             painter.setOpacity(m_opacity);
             painter.drawImage(0, -y(), m_picture);
         }
     }
 
 private:
+    struct Pending
+    {
+        QPointer<QWidget> widget;
+        bool move = false;
+        bool resize = false;
+    };
+
+    // The widgets out of sight (hidden, or inside a hidden one) that have a move or resize
+    // to hear of.
+    void collectPendingOutOfSight(QWidget* widget, bool hidden = false)
+    {
+        if (hidden) {
+            const bool move = widget->testAttribute(Qt::WA_PendingMoveEvent);
+            const bool resize = widget->testAttribute(Qt::WA_PendingResizeEvent);
+            if (move || resize)
+                m_pendingOutOfSight.push_back({widget, move, resize});
+        }
+        for (QObject* object : widget->children()) {
+            if (object->isWidgetType()) {
+                auto* child = static_cast<QWidget*>(object);
+                if (!child->isWindow())
+                    collectPendingOutOfSight(child, hidden || child->isHidden());
+            }
+        }
+    }
+
+    // Copies the band of the old look from the window's pixels, when it is taken from them.
+    void copyOldLook(const QRect& band)
+    {
+        if (!m_copying && (!m_picture.isNull() || m_lost))
+            return;
+        QWidget* window = parentWidget();
+        const QImage* store = storeImageOf(window);
+        if (store == nullptr || (m_copying && store->size() != m_picture.size())) {
+            // The window's pixels were made anew (the window resized): the old look is gone,
+            // and the new look shows without a fade.
+            m_picture = QImage();
+            m_copying = false;
+            m_lost = true;
+            return;
+        }
+        const qreal ratio = window->devicePixelRatioF();
+        if (m_picture.isNull()) {
+            m_picture = QImage(store->size(), store->format());
+            m_picture.setDevicePixelRatio(ratio);
+            m_copying = true;
+        }
+        const int top = std::max(0, qFloor(band.top() * ratio));
+        const int bottom = std::min(store->height(), qCeil((band.bottom() + 1) * ratio));
+        if (bottom > top)
+            std::memcpy(m_picture.scanLine(top), store->constScanLine(top),
+                        std::size_t(store->bytesPerLine()) * std::size_t(bottom - top));
+        if (bottom >= store->height())
+            m_copying = false;
+    }
+
     QImage m_picture;
     QImage m_newLook;
+    std::vector<Pending> m_pendingOutOfSight;
     int m_drawn = 0;
+    // Whether the old look is being copied from the window's pixels, or was lost on the way.
+    bool m_copying = false;
+    bool m_lost = false;
     bool m_leftOut = false;
     qreal m_opacity = 1.0;
 };
@@ -118,19 +229,12 @@ namespace {
 
 ThemeController* g_instance = nullptr;
 
-// The window as it is on screen: what its backing store holds, when the platform keeps it in
-// an image, or else the window drawn anew (a whole window's paint, ten times the copy).
+// The window as it is on screen: nothing to copy now when its backing store keeps it in an
+// image (the overlay copies it a band a turn), or else the window drawn anew.
 QImage pictureOf(QWidget* window)
 {
-    const qreal ratio = window->devicePixelRatioF();
-    if (QBackingStore* store = window->backingStore()) {
-        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-        if (image != nullptr && !image->isNull() && image->size() == window->size() * ratio) {
-            QImage picture = image->copy();
-            picture.setDevicePixelRatio(ratio);
-            return picture;
-        }
-    }
+    if (ThemeFadeOverlay::storeImageOf(window) != nullptr)
+        return {};
     return window->grab().toImage();
 }
 
@@ -168,6 +272,7 @@ ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObjec
 ThemeController::~ThemeController()
 {
     dropOverlays();
+    delete m_sheetKeeper.data();
     // The writes encode with the application's image plugins, which go after this.
     for (QFuture<void>& write : m_imageWrites)
         write.waitForFinished();
@@ -214,26 +319,35 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     const bool applied = m_applyToApp && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (animate && changed) {
         coverWindows();
+        // The covered windows are restyled beneath their pictures in the turns after this
+        // one, and their new looks drawn once they are whole; the pages out of sight once
+        // the change has settled, or as one shows.
         if (applied) {
-            // The pages out of sight are restyled once the change has settled, or as one
-            // shows; the covered windows in the turns after this one, beneath their
-            // pictures, and their new looks are drawn once they are whole.
             m_hiddenPages->holdBack();
-            QList<QWidget*> covered;
-            for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
-                covered.append(overlay->parentWidget());
-            if (!covered.isEmpty()) {
+            if (!m_overlays.isEmpty()) {
                 m_restyling = true;
-                m_hiddenPages->holdBackCovered(covered, [this] {
-                    m_restyling = false;
-                    m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
-                });
+                QList<QWidget*> covered;
+                for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
+                    covered.append(overlay->parentWidget());
+                m_hiddenPages->holdBackCovered(covered);
+                m_hiddenPages->beginQuiet();
             }
         }
     }
     m_fromTokens = animate ? shown : theme.tokens;
     m_theme = theme;
-    apply();
+    if (m_restyling) {
+        // Under the pictures the style sheet goes in turns of its own: taking the old one
+        // off frees what the toolkit kept of it for every widget, putting the new one on
+        // polishes what it does not leave to the steps.
+        applyPalette();
+        m_sheetStep = SheetStep::TakeOff;
+        // Ahead of the held-back pages' own watch, which restyles a page as it shows.
+        QCoreApplication::instance()->installEventFilter(this);
+        m_bands->start(std::chrono::milliseconds(0), [this] { takeOffSheet(); });
+    } else {
+        apply();
+    }
     if (!animate)
         m_hiddenPages->finish();
     else if (m_overlays.isEmpty())
@@ -246,6 +360,56 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
             m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
     }
     emit tokensChanged();
+}
+
+void ThemeController::takeOffSheet()
+{
+    m_pendingSheet = sheetFor(m_theme);
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+    if (!app->styleSheet().isEmpty() && app->styleSheet() != m_pendingSheet)
+        app->setStyleSheet(QString());
+    m_sheetStep = SheetStep::PutOn;
+    m_bands->start(std::chrono::milliseconds(0), [this] { putOnSheet(); });
+}
+
+void ThemeController::putOnSheet()
+{
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+    if (app->styleSheet() != m_pendingSheet)
+        app->setStyleSheet(m_pendingSheet);
+    m_pendingSheet.clear();
+    // The widgets held back hear of the change as they are restyled.
+    endSheetSteps();
+    m_hiddenPages->restyleCovered([this] {
+        m_restyling = false;
+        m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+    });
+}
+
+void ThemeController::endSheetSteps()
+{
+    if (m_sheetStep == SheetStep::None)
+        return;
+    m_sheetStep = SheetStep::None;
+    m_hiddenPages->endQuiet();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool ThemeController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || m_sheetStep == SheetStep::None)
+        return false;
+    // A widget shown before the new sheet is on is styled in it as it shows, as a page kept
+    // out of sight is: the sheet's steps are taken now.
+    m_bands->stop();
+    if (m_sheetStep == SheetStep::TakeOff) {
+        takeOffSheet();
+        m_bands->stop();
+    }
+    putOnSheet();
+    m_hiddenPages->restyleShown(static_cast<QWidget*>(watched));
+    return false;
 }
 
 bool ThemeController::drawingNewLooks() const
@@ -334,6 +498,7 @@ void ThemeController::coverWindows()
 void ThemeController::dropOverlays()
 {
     m_bands->stop();
+    endSheetSteps();
     m_restyling = false;
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
@@ -342,13 +507,13 @@ void ThemeController::dropOverlays()
     m_overlays.clear();
 }
 
-void ThemeController::apply()
+bool ThemeController::applyPalette()
 {
     if (!m_applyToApp)
-        return;
+        return false;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr)
-        return;
+        return false;
     loadAppFonts();
     // Under a style sheet the application's style is the sheet's, with ours as its base: a
     // style set again restyles every widget once more.
@@ -361,17 +526,38 @@ void ThemeController::apply()
     if (QApplication::font() != AppTheme::applicationFont())
         QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
+    if (m_sheetKeeper == nullptr) {
+        // The toolkit keeps what it knows of every styled widget while any sheet lives, and
+        // lets it go, widget by widget, whenever the application's sheet is taken off with
+        // none else alive: a widget of its own sheet, never shown, keeps it through a change.
+        m_sheetKeeper = new QWidget;
+        m_sheetKeeper->setObjectName(QStringLiteral("themeSheetKeeper"));
+        m_sheetKeeper->setStyleSheet(QStringLiteral("#themeSheetKeeper {}"));
+    }
+    return true;
+}
+
+QString ThemeController::sheetFor(const ThemeData& theme)
+{
     QString folder = imageFolder();
-    if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
+    if (!folder.isEmpty() && !AppTheme::writeSheetImages(theme, folder))
         folder.clear();
     // The other brightness's pictures are ready before the user changes to it (in a folder
     // kept from one start to the next: a temporary one may go while the worker writes).
     if (!folder.isEmpty() && folder == m_imageFolder) {
         m_imageWrites.removeIf([](const QFuture<void>& write) { return write.isFinished(); });
         m_imageWrites.append(
-            writeSheetImagesLater(m_theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
+            writeSheetImagesLater(theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
     }
-    const QString sheet = AppTheme::styleSheet(m_theme, folder);
+    return AppTheme::styleSheet(theme, folder);
+}
+
+void ThemeController::apply()
+{
+    if (!applyPalette())
+        return;
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+    const QString sheet = sheetFor(m_theme);
     // Putting one sheet in place of another restyles each widget once for every styled
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);
     // taking the old sheet off and putting the new one on restyles each widget twice and

@@ -77,6 +77,15 @@ signals:
 private:
     void step();
     void apply();
+    // The application's font, style and palette in the theme; false when not applied.
+    bool applyPalette();
+    // The style sheet of a theme, with the pictures it names written.
+    QString sheetFor(const ThemeData& theme);
+    // The steps of an animated change's sheet, a turn each.
+    void takeOffSheet();
+    void putOnSheet();
+    void endSheetSteps();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void coverWindows();
     void drawNewLooks();
     void uncoverWindows();
@@ -99,6 +108,14 @@ private:
     // The other brightness's pictures being written on workers, waited for as this goes.
     QList<QFuture<void>> m_imageWrites;
     bool m_restyling = false;
+    // The sheet's step still to come, and the sheet put on in the step after the old one
+    // was taken off.
+    enum class SheetStep { None, TakeOff, PutOn };
+    SheetStep m_sheetStep = SheetStep::None;
+    QString m_pendingSheet;
+    // A widget never shown whose own sheet keeps the toolkit's knowledge of the styled
+    // widgets alive while the application's sheet is off.
+    QPointer<QWidget> m_sheetKeeper;
     QString imageFolder();
 
     // Drawn pictures the style sheet refers to by file name.

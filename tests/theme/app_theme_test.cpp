@@ -240,6 +240,15 @@ TEST_F(ThemeControllerTest, TheFadeShowsTheWindowsOwnNewLookAndUncoversItInBands
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_OpaquePaintEvent));
     EXPECT_EQ(overlay->geometry(), window.rect());
 
+    // The old look stands, painted or not, before the window is restyled beneath and once
+    // its new look is drawn (the old look taken from the window's own pixels meanwhile).
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().toImage().convertToFormat(QImage::Format_RGB32) == oldLook);
+        timers.advance(std::chrono::milliseconds(0));
+    }
+
     // Just before the end the old look is all but gone: the window shows the overlay's
     // picture of the new look under what is left of the old one.
     timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs - 1));

@@ -201,5 +201,40 @@ TEST_F(HiddenPageRestyleTest, AChangeKeepsTypedTextFocusAndScroll)
     EXPECT_EQ(pages.keptScroll->verticalScrollBar()->value(), 120);
 }
 
+struct ResizeCount : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+};
+
+// A kept page resized out of sight lays itself out as it shows, not for the pictures the fade
+// draws of the window: the change leaves it as it was, and it shows laid out to its new size.
+TEST_F(HiddenPageRestyleTest, AKeptPageResizedOutOfSightIsLaidOutAsItShows)
+{
+    KeptPages pages;
+    pages.show();
+    pages.kept->resize(pages.kept->width() - 60, pages.kept->height() + 40);
+    ASSERT_TRUE(pages.kept->testAttribute(Qt::WA_PendingResizeEvent));
+    ResizeCount resizes;
+    pages.kept->installEventFilter(&resizes);
+
+    controller.setTheme(AppTheme::dark(), true);
+    settle();
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_TRUE(pages.kept->testAttribute(Qt::WA_PendingResizeEvent));
+
+    pages.stack->setCurrentWidget(pages.kept);
+    QApplication::processEvents();
+    EXPECT_EQ(resizes.count, 1);
+    EXPECT_EQ(pages.kept->size(), pages.stack->size());
+    const QMargins margins = pages.kept->layout()->contentsMargins();
+    EXPECT_EQ(pages.keptTyped->width(), pages.kept->width() - margins.left() - margins.right());
+}
+
 } // namespace
 } // namespace rurevuru
