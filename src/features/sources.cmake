@@ -111,9 +111,6 @@ set(sources
   campaigns/hub/music/playlist_card.cpp
   campaigns/hub/music/playlist_card.h
 
-  campaigns/hub/part_visibility.cpp
-  campaigns/hub/part_visibility.h
-
   campaigns/hub/sections/achievement_card.cpp
   campaigns/hub/sections/achievement_card.h
   campaigns/hub/sections/achievements_hub_body.cpp
@@ -355,8 +352,6 @@ set(sources
 
   characters/sheet/favorite_star_button.cpp
   characters/sheet/favorite_star_button.h
-  characters/sheet/kept_box.cpp
-  characters/sheet/kept_box.h
   characters/sheet/labeled_text.cpp
   characters/sheet/labeled_text.h
   characters/sheet/mini_stat.cpp

@@ -23,6 +23,8 @@ set(sources
   icon_view.h
   icons.cpp
   icons.h
+  kept_box.cpp
+  kept_box.h
   kept_text.cpp
   kept_text.h
   muted_text.cpp

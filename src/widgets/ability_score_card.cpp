@@ -1,7 +1,7 @@
 #include "widgets/ability_score_card.h"
 
 #include "rules/rules.h"
-#include "theme/box_shadow_painter.h"
+#include "theme/kept_box.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -143,16 +143,7 @@ QString AbilityScoreCard::scoreText() const
 void AbilityScoreCard::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
-    const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("abilityScoreCard/%1x%2@%3/%4/%5")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(t.background.rgba(), 0, 16)
-                            .arg(t.border.rgba(), 0, 16);
-    const QPixmap box = sharedPicture(key, size(), ratio, [&](QPainter& painter) {
-        paintRoundedBox(painter, QRectF(rect()), 10, t.background, t.border);
-    });
+    const QPixmap box = keptBox(this, 10, t.background, t.border);
     QPainter painter(this);
     painter.drawPixmap(0, 0, box);
 }

@@ -1,7 +1,7 @@
 #include "widgets/meta_stat_card.h"
 
-#include "theme/box_shadow_painter.h"
 #include "theme/icon_view.h"
+#include "theme/kept_box.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -50,16 +50,7 @@ void MetaStatCard::setValue(const QString& value)
 void MetaStatCard::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
-    const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("metaStatCard/%1x%2@%3/%4/%5")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(t.card.rgba(), 0, 16)
-                            .arg(t.border.rgba(), 0, 16);
-    const QPixmap box = sharedPicture(key, size(), ratio, [&](QPainter& painter) {
-        paintRoundedBox(painter, QRectF(rect()), 10, t.card, t.border);
-    });
+    const QPixmap box = keptBox(this, 10, t.card, t.border);
     QPainter painter(this);
     painter.drawPixmap(0, 0, box);
 }

@@ -73,6 +73,8 @@ set(sources
   painted_button.h
   painted_controls.cpp
   painted_controls.h
+  part_visibility.cpp
+  part_visibility.h
   picker_field.cpp
   picker_field.h
   picker_overlay.h

@@ -1,7 +1,7 @@
 #include "features/characters/sheet/mini_stat.h"
 
-#include "features/characters/sheet/kept_box.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/kept_box.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"

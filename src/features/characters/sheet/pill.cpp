@@ -1,8 +1,8 @@
 #include "features/characters/sheet/pill.h"
 
-#include "features/characters/sheet/kept_box.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/kept_box.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 

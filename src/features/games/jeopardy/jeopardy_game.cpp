@@ -14,6 +14,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/part_visibility.h"
 #include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
@@ -31,20 +32,6 @@ namespace {
 
 constexpr int kHeaderSideBySideFrom = 720;
 constexpr int kPlayersSideBySideFrom = 700;
-
-// Shows or hides a part of the game. A part that is to show and was never hidden shows with
-// its parent once that shows: shown explicitly while the game is still being made, out of
-// sight, it and all it holds would be styled at once, in the turn that makes the game.
-void setPartShown(QWidget* part, bool shown)
-{
-    if (shown == !part->isHidden())
-        return;
-    const bool showsWithParent = !part->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                                 part->parentWidget() != nullptr && !part->parentWidget()->isVisible();
-    if (shown && showsWithParent)
-        return;
-    part->setVisible(shown);
-}
 
 } // namespace
 

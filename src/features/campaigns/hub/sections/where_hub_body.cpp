@@ -3,7 +3,6 @@
 #include "data/documents/campaign_hub.h"
 #include "data/documents/travel_route.h"
 #include "features/campaigns/hub/maps/map_preview.h"
-#include "features/campaigns/hub/part_visibility.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "theme/app_tokens.h"
 #include "theme/muted_text.h"
@@ -13,6 +12,7 @@
 #include "theme/type_role.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_select.h"
+#include "widgets/part_visibility.h"
 
 #include <QPainter>
 #include <QPointer>

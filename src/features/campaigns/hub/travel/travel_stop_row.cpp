@@ -1,7 +1,6 @@
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 
 #include "data/documents/travel_route.h"
-#include "features/campaigns/hub/part_visibility.h"
 #include "theme/app_tokens.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -11,6 +10,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_field.h"
+#include "widgets/part_visibility.h"
 #include "widgets/wrap_layout.h"
 
 #include <QApplication>

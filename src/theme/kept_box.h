@@ -7,8 +7,8 @@ class QWidget;
 
 namespace rurevuru {
 
-// The rounded box a sheet widget stands on, with its border, as a picture kept for the
-// widget's size and the colours: a sheet draws dozens of these whenever a dialog or a menu
+// The rounded box a widget stands on, with its border, as a picture kept for the widget's
+// size and the colours: a character sheet draws dozens of these whenever a dialog or a menu
 // closes over it.
 QPixmap keptBox(const QWidget* widget, qreal radius, const QColor& fill, const QColor& border);
 

@@ -1,4 +1,4 @@
-#include "features/campaigns/hub/part_visibility.h"
+#include "widgets/part_visibility.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "features/characters/sheet/kept_box.h"
+#include "theme/kept_box.h"
 
 #include "theme/box_shadow_painter.h"
 
