@@ -90,7 +90,8 @@ struct KeptGlyph
 
 const KeptGlyph& keptGlyph(IconId icon, int pixelSize)
 {
-    static std::unordered_map<quint64, KeptGlyph> kept;
+    // Never destroyed: its glyphs hold font engines that are gone once the application is.
+    static auto& kept = *new std::unordered_map<quint64, KeptGlyph>;
     const quint64 key = (quint64(icon.codepoint()) << 32) | quint32(pixelSize);
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;

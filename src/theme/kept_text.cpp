@@ -69,7 +69,8 @@ bool plainText(const QString& text, int flags)
 
 KeptLine& keptLine(const QString& text, const QFont& font, QPaintDevice* device)
 {
-    static std::unordered_map<Key, KeptLine, KeyHash> kept;
+    // Never destroyed: its glyphs hold font engines that are gone once the application is.
+    static auto& kept = *new std::unordered_map<Key, KeptLine, KeyHash>;
     Key key{text, font, device != nullptr ? device->logicalDpiY() : 0};
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;
@@ -204,7 +205,8 @@ struct ElidedHash
 
 QString elided(const QFont& font, const QString& text, qreal width, bool whole)
 {
-    static std::unordered_map<ElidedKey, QString, ElidedHash> kept;
+    // Never destroyed: its fonts would outlive the font database they came from.
+    static auto& kept = *new std::unordered_map<ElidedKey, QString, ElidedHash>;
     ElidedKey key{text, font, width, whole};
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;

@@ -87,7 +87,8 @@ constexpr qsizetype kKeptLayouts = 512;
 
 LaidOutText laidOut(const QString& text, const QFont& font, int width)
 {
-    static QHash<LaidOutKey, LaidOutText> kept;
+    // Never destroyed: its layouts hold font engines that are gone once the application is.
+    static auto& kept = *new QHash<LaidOutKey, LaidOutText>;
     LaidOutKey key{text, font, width};
     const auto found = kept.constFind(key);
     if (found != kept.cend())

@@ -4,6 +4,7 @@
 #include "app/app_window.h"
 #include "app/router_host.h"
 #include "app/rurevuru_app.h"
+#include "data/remote/remote_request.h"
 #include "data/store/app_database.h"
 #include "features/shell/app_shell.h"
 #include "state/auth_controller.h"
@@ -123,8 +124,22 @@ void ScreenFixture::TearDown()
     // The window and its pages go first, then the values they watched, as at exit.
     m_startup.reset();
     settleEvents();
+    endRunningRequests();
     if (m_container)
         m_container->teardown();
+    settleEvents();
+    endRunningRequests();
+}
+
+// A request still running belongs to the application, which outlives the test, but it runs
+// on the test's timers and talks to the test's server, both gone with the test: left alone,
+// a late reply restarted a timer in freed memory during the next test or at exit. It ends
+// here, as the end of a session ends its own.
+void ScreenFixture::endRunningRequests()
+{
+    for (RemoteRequest* request :
+         QCoreApplication::instance()->findChildren<RemoteRequest*>(Qt::FindDirectChildrenOnly))
+        request->cancel();
     settleEvents();
 }
 

@@ -198,6 +198,7 @@ protected:
     FakeServer server;
 
 private:
+    void endRunningRequests();
     // A container whose seams are the fixture's.
     void makeContainer();
     void startWindow();
