@@ -327,7 +327,10 @@ bool SidebarPage::eventFilter(QObject* watched, QEvent* event)
     auto* row = grip ? qobject_cast<SidebarLayoutRow*>(grip->parentWidget()) : nullptr;
     if (!row || row->grip() != grip)
         return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the grip's mouse events are taken; anything else goes on as it came.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse == nullptr)
+        return QWidget::eventFilter(watched, event);
     const auto dropAt = [this, grip, mouse] {
         const int index = dropIndexAt(grip->mapTo(m_list, mouse->position().toPoint()).y());
         return index;

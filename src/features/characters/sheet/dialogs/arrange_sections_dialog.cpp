@@ -256,7 +256,10 @@ bool ArrangeSectionsList::eventFilter(QObject* watched, QEvent* event)
     const int grip = m_grips.indexOf(qobject_cast<QWidget*>(watched));
     if (grip < 0)
         return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the grip's mouse events are taken; anything else goes on as it came.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse == nullptr)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton)
