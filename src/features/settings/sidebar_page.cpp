@@ -155,7 +155,9 @@ SidebarLayout SidebarPage::layout() const
 SidebarLayoutRow* SidebarPage::makeRow(const QString& id, bool topLevel)
 {
     const SidebarNavItem* item = sidebarNavById(id);
-    const QString* own = layout().labels.find(id);
+    // Held here: a label found in a copy that ends with the statement would be read after it.
+    const SidebarLayout current = layout();
+    const QString* own = current.labels.find(id);
     auto* row = new SidebarLayoutRow(id, item ? IconId(item->icon) : IconId(), item ? item->label : id,
                                      item ? item->description : QString(), own ? *own : QString(), topLevel);
     connect(row, &SidebarLayoutRow::labelChanged, this,
