@@ -258,9 +258,8 @@ void OverlayLayer::finish(bool dismissed)
 // repaints nothing.
 void OverlayLayer::hideBeneathDrawn()
 {
-    const bool darkens = m_options.modal && m_options.scrim.alpha() > 0;
     // A panel deleted under it took the rectangle its shadow was drawn around along.
-    if (!isVisible() || darkens || !m_panel) {
+    if (!isVisible() || wantsBackdrop(m_options) || !m_panel) {
         hide();
     } else {
         const QRect drawn = panelRect().marginsAdded(shadowMargins(m_options, this)).translated(pos());
