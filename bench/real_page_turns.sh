@@ -142,7 +142,7 @@ visit() { # window name markfile
     sheet-add) to_top $win; step $win ${EDIT_JUMP_XY:-362 181} $3; step $win ${JUMP_FEATURES_XY:-380 448} $3.features; step $win ${ADD_XY:-1082 161} $3.add
       xdotool type --delay 40 Rope; sleep 0.3; click_at $win ${ADD_CONFIRM_XY:-883 513} $3 ;;
     sheet-save) now_ms > $3; xdotool key ctrl+s ;;
-    scroll) xdotool mousemove --window $win 700 600; for _ in $(seq ${WHEEL:-10}); do xdotool click 5; sleep 0.05; done; now_ms > $3 ;;
+    scroll) xdotool mousemove --window $win 700 600; now_ms > $3; for _ in $(seq ${WHEEL:-10}); do xdotool click 5; sleep 0.05; done ;;
   esac
 }
 
