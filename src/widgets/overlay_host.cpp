@@ -3,6 +3,7 @@
 #include "platform/timer_source.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
+#include "widgets/out_of_sight_layout.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -174,6 +175,7 @@ void OverlayLayer::redrawBackdrop(const QRegion& region)
     const QRegion part = region & window->rect();
     if (m_backdrop.isNull() || part.isEmpty())
         return;
+    const OutOfSightLayoutHeld held(window);
     // What render draws starts at the offset given: the top left of the part drawn.
     window->render(&m_backdrop, part.boundingRect().topLeft(), part, QWidget::DrawWindowBackground);
     // The window's children in their stacking order, up to this layer: the layers under it

@@ -14,6 +14,7 @@
 #include "widgets/auth_wordmark.h"
 #include "widgets/brand_mark.h"
 #include "widgets/meta_stat_card.h"
+#include "widgets/out_of_sight_layout.h"
 #include "widgets/rounded_outline.h"
 #include "widgets/section_card.h"
 
@@ -544,6 +545,58 @@ TEST_F(PrimitivesTest, ScreenshotsMatchTheirReferences)
                 QStringLiteral("primitives_%1_%2").arg(name, dark ? "dark" : "light")));
         }
     }
+}
+
+// A picture of the window leaves a page kept out of sight to lay itself out as it shows, at the
+// size it has by then, and gives the moves and resizes it held back to no widget on screen.
+TEST(OutOfSightLayout, ARenderLeavesHiddenPagesToLayOutAsTheyShow)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* page = new QWidget(&window);
+    auto* inner = new QWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(inner);
+    page->hide();
+    window.show();
+    page->resize(120, 80);
+
+    int heard = 0;
+    struct Counter : QObject
+    {
+        int* heard;
+        explicit Counter(int* heard) : heard(heard) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                ++*heard;
+            return false;
+        }
+    } filter(&heard);
+    page->installEventFilter(&filter);
+    inner->installEventFilter(&filter);
+    ASSERT_TRUE(page->testAttribute(Qt::WA_PendingResizeEvent));
+
+    QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        const OutOfSightLayoutHeld held(&window);
+        window.render(&picture);
+    }
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(page->testAttribute(Qt::WA_PendingResizeEvent));
+
+    page->resize(160, 90);
+    page->show();
+    EXPECT_GE(heard, 1);
+    EXPECT_EQ(inner->geometry(), page->rect().marginsRemoved(layout->contentsMargins()));
+
+    // Without the hold, the same picture tells the hidden page of its size at once.
+    auto* other = new QWidget(&window);
+    other->resize(50, 50);
+    other->installEventFilter(&filter);
+    heard = 0;
+    window.render(&picture);
+    EXPECT_EQ(heard, 1);
 }
 
 } // namespace
