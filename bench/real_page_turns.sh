@@ -196,7 +196,8 @@ run_one() { # prog home log
   if [ -n "${PERF:-}" ]; then
     local target=$pid
     [ "$(readlink /proc/$pid/exe)" = "$(readlink -f $prog)" ] || target=$(pgrep -P $pid | head -1)
-    perf record -q -k CLOCK_MONOTONIC -e cpu-clock -F 10000 --call-graph ${PERF_CALLS:-fp} -p $target -o $log.perf -- sleep ${PERF_SECONDS:-3} >/dev/null 2>&1 &
+    # PERF_DELAY seconds later: a visit late in VISITS recorded alone.
+    (sleep ${PERF_DELAY:-0}; exec perf record -q -k CLOCK_MONOTONIC -e cpu-clock -F 10000 --call-graph ${PERF_CALLS:-fp} -p $target -o $log.perf -- sleep ${PERF_SECONDS:-3}) >/dev/null 2>&1 &
     sleep 0.3
   fi
   open_page $win $log.mark

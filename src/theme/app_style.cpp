@@ -281,6 +281,10 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
 void AppStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    // Ahead of the sheet's own polish, which picks the rules by it.
+    const QLatin1String look(isDarkTheme(widget) ? "dark" : "light");
+    if (widget->property(kThemeLookProperty).toString() != look)
+        widget->setProperty(kThemeLookProperty, QString(look));
     // Rounded menu and tooltip corners need a see-through window behind them.
     const bool popup = qobject_cast<QMenu*>(widget) != nullptr || widget->inherits("QTipLabel");
     if (popup && !widget->isVisible()) {

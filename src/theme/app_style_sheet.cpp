@@ -241,7 +241,87 @@ QImage chevronImage(const ThemeData& theme)
     return Icons::pixmap(IconId(IconName::chevronDown), 16, theme.tokens.mutedForeground, 2.0).toImage();
 }
 
+// Where a selector's scope goes: just after the element name of its last compound (the
+// widget the rule styles), ahead of its other conditions, so that a rule of the other theme
+// is set aside at its first test. Every selector gains the same one attribute, so the rules
+// rank against each other as they did.
+qsizetype scopePosition(QStringView selector)
+{
+    qsizetype start = 0;
+    QChar quote;
+    int brackets = 0;
+    for (qsizetype i = 0; i < selector.size(); ++i) {
+        const QChar c = selector[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            ++brackets;
+        } else if (c == QLatin1Char(']')) {
+            --brackets;
+        } else if (brackets == 0 && (c.isSpace() || c == QLatin1Char('>') || c == QLatin1Char('+') ||
+                                     c == QLatin1Char('~'))) {
+            start = i + 1;
+        }
+    }
+    qsizetype end = start;
+    while (end < selector.size() &&
+           (selector[end].isLetterOrNumber() || selector[end] == QLatin1Char('_') ||
+            selector[end] == QLatin1Char('-') || selector[end] == QLatin1Char('*')))
+        ++end;
+    return end;
+}
+
 } // namespace
+
+QString AppTheme::scopedStyleSheet(const QString& sheet, QStringView look)
+{
+    const QString scope = QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(kThemeLookProperty), look);
+    QString result;
+    result.reserve(sheet.size() + sheet.size() / 4);
+    qsizetype at = 0;
+    while (at < sheet.size()) {
+        const qsizetype open = sheet.indexOf(QLatin1Char('{'), at);
+        const qsizetype comment = sheet.indexOf(QLatin1String("/*"), at);
+        if (comment >= 0 && (open < 0 || comment < open)) {
+            const qsizetype end = sheet.indexOf(QLatin1String("*/"), comment + 2);
+            const qsizetype next = end < 0 ? sheet.size() : end + 2;
+            result += QStringView(sheet).mid(at, next - at);
+            at = next;
+            continue;
+        }
+        if (open < 0) {
+            result += QStringView(sheet).mid(at);
+            break;
+        }
+        const QStringList selectors = sheet.mid(at, open - at).split(QLatin1Char(','));
+        if (!result.isEmpty())
+            result += QLatin1Char('\n');
+        for (qsizetype i = 0; i < selectors.size(); ++i) {
+            const QString selector = selectors[i].trimmed();
+            const qsizetype position = scopePosition(selector);
+            if (i > 0)
+                result += QStringLiteral(", ");
+            result += QStringView(selector).left(position);
+            result += scope;
+            result += QStringView(selector).mid(position);
+        }
+        const qsizetype close = sheet.indexOf(QLatin1Char('}'), open);
+        const qsizetype next = close < 0 ? sheet.size() : close + 1;
+        result += QLatin1Char(' ');
+        result += QStringView(sheet).mid(open, next - open);
+        at = next;
+    }
+    return result;
+}
+
+QString AppTheme::pairedStyleSheet(const ThemeData& light, const ThemeData& dark, const QString& imageFolder)
+{
+    return scopedStyleSheet(styleSheet(light, imageFolder), u"light") + QLatin1Char('\n') +
+           scopedStyleSheet(styleSheet(dark, imageFolder), u"dark");
+}
 
 bool AppTheme::writeSheetImages(const ThemeData& theme, const QString& imageFolder)
 {

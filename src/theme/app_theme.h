@@ -50,6 +50,10 @@ struct ThemeData
     friend bool operator==(const ThemeData&, const ThemeData&) = default;
 };
 
+// The widget property that says which theme's rules of a paired style sheet apply to it:
+// "light" or "dark".
+inline constexpr char kThemeLookProperty[] = "themeLook";
+
 inline const QString kInterFamily = QStringLiteral("Inter");
 inline const QString kPlayfairFamily = QStringLiteral("Playfair Display");
 
@@ -86,6 +90,14 @@ public:
     static QFont applicationFont();
     // imageFolder, when given, holds the pictures the sheet refers to (see writeSheetImages).
     static QString styleSheet(const ThemeData& theme, const QString& imageFolder = {});
+    // One sheet for a light and a dark theme: each rule of a theme's sheet applies only to
+    // the widgets whose kThemeLookProperty names that theme (the style sets it as it polishes
+    // a widget), so that a change between the two restyles widget by widget and never
+    // changes the application's sheet.
+    static QString pairedStyleSheet(const ThemeData& light, const ThemeData& dark,
+                                    const QString& imageFolder = {});
+    // A sheet's rules narrowed to the widgets whose kThemeLookProperty is `look`.
+    static QString scopedStyleSheet(const QString& sheet, QStringView look);
     // Writes the drawn pictures the sheet needs for this theme (the drop-down chevron) into
     // the folder, made owner-only when missing, unless they are there already: their names
     // tell the colour and the drawing apart. Returns false when a file could not be written.

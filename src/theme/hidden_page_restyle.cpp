@@ -101,11 +101,14 @@ void HiddenPageRestyle::holdBack()
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
             collectHiddenPages(window, pages);
+        else
+            pages.append(window); // a window out of sight is a page of its own
     }
     for (QWidget* page : pages) {
         if (!page->testAttribute(Qt::WA_WState_Polished) && !m_pages.contains(page))
             continue; // never styled yet: the toolkit styles it when it asks
         unmark(page, false);
+        shield(page);
         if (!m_pages.contains(page))
             m_pages.append(page);
     }
@@ -113,6 +116,38 @@ void HiddenPageRestyle::holdBack()
     m_queueMade = false;
     m_queue.clear();
     watchShows();
+}
+
+void HiddenPageRestyle::shield(QWidget* page)
+{
+    const auto it = m_shields.constFind(page);
+    if (it != m_shields.cend() && it->page == page)
+        return;
+    // Every colour set on the page itself: the application's new palette reaches the page,
+    // finds nothing to change and goes no further into it.
+    const QPalette own = page->palette();
+    QPalette whole = own;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            whole.setBrush(g, r, own.brush(g, r));
+        }
+    }
+    page->setPalette(whole);
+    m_shields.insert(page, {page, own});
+}
+
+void HiddenPageRestyle::unshield(QWidget* page)
+{
+    const auto it = m_shields.constFind(page);
+    if (it == m_shields.cend())
+        return;
+    const Shield shield = *it;
+    m_shields.erase(it);
+    // The page's own colours as they were; the rest now from the palette in force.
+    if (shield.page == page)
+        page->setPalette(shield.palette);
 }
 
 void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows)
@@ -161,6 +196,23 @@ void HiddenPageRestyle::finish()
     while (!m_pages.isEmpty())
         restyleFirst(m_pages, nullptr);
     settleIfDone();
+}
+
+void HiddenPageRestyle::restyleAllButHeldBack()
+{
+    QList<QWidget*> widgets;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        subtree(window, widgets, false);
+    // All unmarked first: a widget with a sheet of its own restyles those inside it.
+    QList<QPointer<QWidget>> styled;
+    for (QWidget* widget : widgets) {
+        if (widget->testAttribute(Qt::WA_WState_Polished)) {
+            widget->setAttribute(Qt::WA_WState_Polished, false);
+            styled.append(widget);
+        }
+    }
+    for (const QPointer<QWidget>& widget : styled)
+        restyle(widget);
 }
 
 void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
@@ -232,6 +284,8 @@ bool HiddenPageRestyle::restyleFirst(QList<QPointer<QWidget>>& pages, const QEla
 {
     if (!m_queueMade) {
         m_queue.clear();
+        if (pages.first() && &pages == &m_pages)
+            unshield(pages.first());
         if (pages.first())
             subtree(pages.first(), m_queue, &pages == &m_covered);
         m_queueMade = true;
@@ -249,6 +303,8 @@ bool HiddenPageRestyle::restyleFirst(QList<QPointer<QWidget>>& pages, const QEla
 void HiddenPageRestyle::restyleNow(QList<QPointer<QWidget>>& pages, qsizetype index)
 {
     QList<QPointer<QWidget>> widgets;
+    if (pages[index] && &pages == &m_pages)
+        unshield(pages[index]);
     if (pages[index])
         subtree(pages[index], widgets, &pages == &m_covered);
     for (const QPointer<QWidget>& widget : widgets)
@@ -269,6 +325,8 @@ void HiddenPageRestyle::settleIfDone()
     m_queue.clear();
     m_queueMade = false;
     m_started = false;
+    // Left only by pages gone before their turn.
+    m_shields.clear();
     if (m_filtering) {
         QCoreApplication::instance()->removeEventFilter(this);
         m_filtering = false;

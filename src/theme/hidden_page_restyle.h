@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 
 #include <functional>
@@ -30,7 +32,8 @@ public:
     explicit HiddenPageRestyle(TimerSource& timers, QObject* parent = nullptr);
     ~HiddenPageRestyle() override;
 
-    // Takes the hidden pages of the application's visible windows out of the next restyle.
+    // Takes the hidden pages of the application's visible windows, and the windows out of
+    // sight, out of the next restyle.
     // Pages held back before and not restyled yet stay held back.
     void holdBack();
     // Takes the shown part of these windows out of the next restyle as well: they are
@@ -45,6 +48,9 @@ public:
     void start();
     // Restyles everything held back now.
     void finish();
+    // Restyles now every widget that is not held back, for a change of theme that leaves
+    // the application's style as it is.
+    void restyleAllButHeldBack();
     // Runs the change of the application's style without telling the widgets held back that
     // their style changed: they are told when they are restyled.
     void runQuietly(const std::function<void()>& change);
@@ -66,6 +72,10 @@ private:
     bool restyleFirst(QList<QPointer<QWidget>>& pages, const QElapsedTimer* budget);
     void restyleNow(QList<QPointer<QWidget>>& pages, qsizetype index);
     void unmark(QWidget* page, bool shownPart);
+    // Keeps a change of the application's palette out of a held-back page until it is
+    // restyled, and lets it in then.
+    void shield(QWidget* page);
+    void unshield(QWidget* page);
     void watchShows();
     void settleIfDone();
 
@@ -81,6 +91,13 @@ private:
     bool m_queueMade = false;
     bool m_started = false;
     bool m_filtering = false;
+    // The held-back pages' own palettes, kept while the pages hold every colour.
+    struct Shield
+    {
+        QPointer<QWidget> page;
+        QPalette palette;
+    };
+    QHash<QWidget*, Shield> m_shields;
     // The widgets kept from hearing of a change of style, while quiet.
     QList<QPointer<QWidget>> m_quiet;
 };

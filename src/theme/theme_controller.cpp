@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <vector>
 #include <QtMath>
@@ -39,7 +40,7 @@ namespace rurevuru {
 class ThemeFadeOverlay : public QWidget
 {
 public:
-    static constexpr int kBand = 160;
+    static constexpr int kBand = 120;
 
     // `picture` is the old look, or null to take it from the window's backing store.
     ThemeFadeOverlay(QWidget* window, QImage picture) : QWidget(window), m_picture(std::move(picture))
@@ -51,6 +52,13 @@ public:
         setGeometry(window->rect());
         raise();
         show();
+    }
+
+    ~ThemeFadeOverlay() override
+    {
+        keepForNext(std::move(m_newLook));
+        if (!m_lost)
+            keepForNext(std::move(m_picture));
     }
 
     // The window's pixels as the platform keeps them, when it keeps them in an image of the
@@ -80,10 +88,8 @@ public:
         if (m_drawn >= window->height())
             return true;
         const qreal ratio = window->devicePixelRatioF();
-        if (m_drawn == 0) {
-            m_newLook = QImage(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            m_newLook.setDevicePixelRatio(ratio);
-        }
+        if (m_drawn == 0)
+            m_newLook = imageFor(window->size() * ratio, QImage::Format_ARGB32_Premultiplied, ratio);
         const QRect band(0, m_drawn, window->width(), std::min(kBand, window->height() - m_drawn));
         copyOldLook(band);
         // Leaves itself out of the picture: the window is drawn as it is beneath.
@@ -184,6 +190,40 @@ private:
         }
     }
 
+    // The pictures of the last change, kept for the next one: a picture the size of a window
+    // made anew faults its pages in as the bands are drawn, a third of each band's time.
+    static QList<QImage>& keptImages()
+    {
+        static QList<QImage> images;
+        return images;
+    }
+
+    static void keepForNext(QImage image)
+    {
+        if (image.isNull() || !image.isDetached())
+            return;
+        QList<QImage>& kept = keptImages();
+        kept.append(std::move(image));
+        while (kept.size() > 2)
+            kept.removeFirst();
+    }
+
+    // A picture of that size and format, its pixels as the last change left them.
+    static QImage imageFor(const QSize& size, QImage::Format format, qreal ratio)
+    {
+        QList<QImage>& kept = keptImages();
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (kept[i].size() == size && kept[i].format() == format) {
+                QImage image = kept.takeAt(i);
+                image.setDevicePixelRatio(ratio);
+                return image;
+            }
+        }
+        QImage image(size, format);
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }
+
     // Copies the band of the old look from the window's pixels, when it is taken from them.
     void copyOldLook(const QRect& band)
     {
@@ -201,8 +241,7 @@ private:
         }
         const qreal ratio = window->devicePixelRatioF();
         if (m_picture.isNull()) {
-            m_picture = QImage(store->size(), store->format());
-            m_picture.setDevicePixelRatio(ratio);
+            m_picture = imageFor(store->size(), store->format(), ratio);
             m_copying = true;
         }
         const int top = std::max(0, qFloor(band.top() * ratio));
@@ -316,7 +355,9 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     dropOverlays();
     m_frames->stop();
     const bool changed = !(theme == m_theme);
+    const bool lookChanged = theme.isDark() != m_theme.isDark();
     const bool applied = m_applyToApp && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    bool keepsSheet = false;
     if (animate && changed) {
         coverWindows();
         // The covered windows are restyled beneath their pictures in the turns after this
@@ -330,13 +371,24 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
                 for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
                     covered.append(overlay->parentWidget());
                 m_hiddenPages->holdBackCovered(covered);
-                m_hiddenPages->beginQuiet();
+                keepsSheet = static_cast<QApplication*>(QCoreApplication::instance())->styleSheet() ==
+                             sheetFor(theme);
+                if (!keepsSheet)
+                    m_hiddenPages->beginQuiet();
             }
         }
     }
     m_fromTokens = animate ? shown : theme.tokens;
     m_theme = theme;
-    if (m_restyling) {
+    if (m_restyling && keepsSheet) {
+        // The sheet holds both looks: the covered widgets take the new one as they are
+        // polished again, a few a turn, and nothing else changes for the sheet.
+        applyPalette();
+        m_hiddenPages->restyleCovered([this] {
+            m_restyling = false;
+            m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+        });
+    } else if (m_restyling) {
         // Under the pictures the style sheet goes in turns of its own: taking the old one
         // off frees what the toolkit kept of it for every widget, putting the new one on
         // polishes what it does not leave to the steps.
@@ -346,7 +398,7 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
         QCoreApplication::instance()->installEventFilter(this);
         m_bands->start(std::chrono::milliseconds(0), [this] { takeOffSheet(); });
     } else {
-        apply();
+        apply(lookChanged);
     }
     if (!animate)
         m_hiddenPages->finish();
@@ -537,22 +589,56 @@ bool ThemeController::applyPalette()
     return true;
 }
 
+namespace {
+
+// The theme of the other brightness with the same accent, when the theme is one of the pair
+// the accent makes.
+std::optional<ThemeData> partnerOf(const ThemeData& theme)
+{
+    if (theme == AppTheme::light())
+        return AppTheme::dark();
+    if (theme == AppTheme::dark())
+        return AppTheme::light();
+    const QColor accent = theme.tokens.primary;
+    if (theme == (theme.isDark() ? AppTheme::dark(accent) : AppTheme::light(accent)))
+        return theme.isDark() ? AppTheme::light(accent) : AppTheme::dark(accent);
+    return std::nullopt;
+}
+
+} // namespace
+
 QString ThemeController::sheetFor(const ThemeData& theme)
 {
+    if (m_sheetThemes.contains(theme))
+        return m_sheet;
+    const std::optional<ThemeData> partner = partnerOf(theme);
     QString folder = imageFolder();
     if (!folder.isEmpty() && !AppTheme::writeSheetImages(theme, folder))
         folder.clear();
-    // The other brightness's pictures are ready before the user changes to it (in a folder
-    // kept from one start to the next: a temporary one may go while the worker writes).
-    if (!folder.isEmpty() && folder == m_imageFolder) {
-        m_imageWrites.removeIf([](const QFuture<void>& write) { return write.isFinished(); });
-        m_imageWrites.append(
-            writeSheetImagesLater(theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
+    if (!partner) {
+        // The other brightness's pictures are ready before the user changes to it (in a
+        // folder kept from one start to the next: a temporary one may go while the worker
+        // writes).
+        if (!folder.isEmpty() && folder == m_imageFolder) {
+            m_imageWrites.removeIf([](const QFuture<void>& write) { return write.isFinished(); });
+            m_imageWrites.append(
+                writeSheetImagesLater(theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
+        }
+        m_sheetThemes = {theme};
+        m_sheet = AppTheme::styleSheet(theme, folder);
+        return m_sheet;
     }
-    return AppTheme::styleSheet(theme, folder);
+    // Both looks are in the sheet, and so are both looks' pictures.
+    if (!folder.isEmpty() && !AppTheme::writeSheetImages(*partner, folder))
+        folder.clear();
+    const ThemeData& light = theme.isDark() ? *partner : theme;
+    const ThemeData& dark = theme.isDark() ? theme : *partner;
+    m_sheetThemes = {light, dark};
+    m_sheet = AppTheme::pairedStyleSheet(light, dark, folder);
+    return m_sheet;
 }
 
-void ThemeController::apply()
+void ThemeController::apply(bool lookChanged)
 {
     if (!applyPalette())
         return;
@@ -562,6 +648,13 @@ void ThemeController::apply()
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);
     // taking the old sheet off and putting the new one on restyles each widget twice and
     // leaves the application as a start in that theme leaves it.
+    if (app->styleSheet() == sheet) {
+        // The sheet holds the new look as well: the widgets take it as they are polished
+        // again (those held back when their turn comes).
+        if (lookChanged)
+            m_hiddenPages->restyleAllButHeldBack();
+        return;
+    }
     m_hiddenPages->runQuietly([app, &sheet] {
         if (!app->styleSheet().isEmpty() && app->styleSheet() != sheet)
             app->setStyleSheet(QString());

@@ -66,7 +66,11 @@ public:
     // Where the pictures the style sheet refers to are kept from one start to the next, so
     // that a start draws none it drew before. Without one they are drawn into a temporary
     // folder of the controller's own, made when first needed.
-    void setImageFolder(const QString& folder) { m_imageFolder = folder; }
+    void setImageFolder(const QString& folder)
+    {
+        m_imageFolder = folder;
+        m_sheetThemes.clear();
+    }
 
 signals:
     // The theme in force changed (emitted once per change, before the fade starts).
@@ -76,7 +80,9 @@ signals:
 
 private:
     void step();
-    void apply();
+    // Puts the theme in force; `lookChanged` when the widgets change between the light and
+    // the dark look.
+    void apply(bool lookChanged);
     // The application's font, style and palette in the theme; false when not applied.
     bool applyPalette();
     // The style sheet of a theme, with the pictures it names written.
@@ -113,6 +119,9 @@ private:
     enum class SheetStep { None, TakeOff, PutOn };
     SheetStep m_sheetStep = SheetStep::None;
     QString m_pendingSheet;
+    // The last sheet made, and the themes it holds the looks of.
+    QString m_sheet;
+    QList<ThemeData> m_sheetThemes;
     // A widget never shown whose own sheet keeps the toolkit's knowledge of the styled
     // widgets alive while the application's sheet is off.
     QPointer<QWidget> m_sheetKeeper;

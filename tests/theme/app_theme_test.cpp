@@ -112,6 +112,38 @@ TEST(AppThemeTest, StyleSheetResolvesEveryColour)
     EXPECT_TRUE(accented.contains(QStringLiteral("#ff6366f1")));
 }
 
+// Each rule of a theme's sheet is narrowed to the widgets of that look, on the widget the
+// rule styles (the last compound of its selector), ahead of its other conditions, so that
+// every rule gains the same one attribute and they rank against each other as before.
+TEST(AppThemeTest, AScopedSheetNarrowsEverySelectorToTheLook)
+{
+    struct Case
+    {
+        const char* sheet;
+        const char* scoped;
+    };
+    const Case cases[] = {
+        {"QPushButton { color: red; }", R"(QPushButton[themeLook="dark"] { color: red; })"},
+        {R"(QPushButton[variant="filled"]:hover, QToolButton:pressed { a: b; })",
+         R"(QPushButton[themeLook="dark"][variant="filled"]:hover, QToolButton[themeLook="dark"]:pressed { a: b; })"},
+        {"QComboBox QAbstractItemView { a: b; }", R"(QComboBox QAbstractItemView[themeLook="dark"] { a: b; })"},
+        {"QScrollArea > QWidget#qt_scrollarea_viewport { a: b; }",
+         R"(QScrollArea > QWidget[themeLook="dark"]#qt_scrollarea_viewport { a: b; })"},
+        {"QMenu::item:disabled:selected { a: b; }", R"(QMenu[themeLook="dark"]::item:disabled:selected { a: b; })"},
+        {R"(QLineEdit[variant="a b"] { a: b; })", R"(QLineEdit[themeLook="dark"][variant="a b"] { a: b; })"},
+        {"/* a note { with a brace */\nQFrame { a: b; }\nQLabel { c: d; }",
+         "/* a note { with a brace */\nQFrame[themeLook=\"dark\"] { a: b; }\nQLabel[themeLook=\"dark\"] { c: d; }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        EXPECT_EQ(AppTheme::scopedStyleSheet(QString::fromUtf8(c.sheet), u"dark"), QString::fromUtf8(c.scoped));
+    }
+    // The paired sheet holds both looks' colours, each under its own look.
+    const QString paired = AppTheme::pairedStyleSheet(AppTheme::light(), AppTheme::dark());
+    EXPECT_TRUE(paired.contains(QStringLiteral("QComboBox[themeLook=\"light\"] {\n    background: #ffffffff;")));
+    EXPECT_TRUE(paired.contains(QStringLiteral("QComboBox[themeLook=\"dark\"] {\n    background: #ff262626;")));
+}
+
 TEST(AppThemeTest, OverlayShadowColour)
 {
     EXPECT_NEAR(AppTheme::dark().overlayShadowColor.alphaF(), 0.55, 1e-2);

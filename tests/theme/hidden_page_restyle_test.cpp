@@ -201,6 +201,41 @@ TEST_F(HiddenPageRestyleTest, AChangeKeepsTypedTextFocusAndScroll)
     EXPECT_EQ(pages.keptScroll->verticalScrollBar()->value(), 120);
 }
 
+// A window shown once and then put out of sight (a panel of its own, a pop-up) comes back in
+// the last theme, whether the change was animated or not; a change between light and dark
+// leaves the application's style sheet as it is, the one sheet holding both looks.
+TEST_F(HiddenPageRestyleTest, AWindowOutOfSightShowsInTheLastTheme)
+{
+    const auto grabbed = [](KeptPages& pages) {
+        pages.window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&pages.window));
+        // Where the focus is depends on which window was active before, not on the theme.
+        if (QWidget* focused = pages.window.focusWidget())
+            focused->clearFocus();
+        return pages.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const bool animate : {true, false}) {
+        SCOPED_TRACE(animate ? "animated" : "at once");
+        controller.setTheme(AppTheme::light(), false);
+        KeptPages shown;
+        shown.show();
+        auto away = std::make_unique<KeptPages>();
+        away->show();
+        away->window.hide();
+
+        const QString sheet = qApp->styleSheet();
+        controller.setTheme(AppTheme::dark(), animate);
+        EXPECT_EQ(qApp->styleSheet(), sheet);
+        settle();
+        const QImage back = grabbed(*away);
+        EXPECT_EQ(qApp->styleSheet(), sheet);
+
+        away.reset();
+        KeptPages fresh;
+        EXPECT_TRUE(back == grabbed(fresh));
+    }
+}
+
 struct ResizeCount : QObject
 {
     int count = 0;
