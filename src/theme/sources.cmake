@@ -29,6 +29,8 @@ set(sources
   kept_text.h
   muted_text.cpp
   muted_text.h
+  out_of_sight_layout.cpp
+  out_of_sight_layout.h
   return_presses_button.cpp
   return_presses_button.h
   sheet_images.h

@@ -6,6 +6,7 @@
 #include "theme/app_style.h"
 #include "theme/focus_ring.h"
 #include "theme/hidden_page_restyle.h"
+#include "theme/out_of_sight_layout.h"
 #include "theme/return_presses_button.h"
 #include "theme/sheet_images.h"
 
@@ -95,24 +96,9 @@ public:
         // Leaves itself out of the picture: the window is drawn as it is beneath.
         m_leftOut = true;
         setAttribute(Qt::WA_OpaquePaintEvent, false);
-        // A render first tells every widget of the window, shown or not, of a move or resize
-        // it has not heard of yet: the pages kept out of sight would lay themselves out
-        // whole for a picture they are not in. They hear of it as they show, as they would
-        // have without the picture.
-        if (m_drawn == 0)
-            collectPendingOutOfSight(window);
-        for (const auto& [widget, move, resize] : m_pendingOutOfSight) {
-            if (widget) {
-                widget->setAttribute(Qt::WA_PendingMoveEvent, false);
-                widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-            }
-        }
-        window->render(&m_newLook, band.topLeft(), QRegion(band));
-        for (const auto& [widget, move, resize] : m_pendingOutOfSight) {
-            if (widget) {
-                widget->setAttribute(Qt::WA_PendingMoveEvent, move);
-                widget->setAttribute(Qt::WA_PendingResizeEvent, resize);
-            }
+        {
+            const OutOfSightLayoutHeld held(window);
+            window->render(&m_newLook, band.topLeft(), QRegion(band));
         }
         setAttribute(Qt::WA_OpaquePaintEvent, true);
         m_leftOut = false;
@@ -164,32 +150,6 @@ protected:
     }
 
 private:
-    struct Pending
-    {
-        QPointer<QWidget> widget;
-        bool move = false;
-        bool resize = false;
-    };
-
-    // The widgets out of sight (hidden, or inside a hidden one) that have a move or resize
-    // to hear of.
-    void collectPendingOutOfSight(QWidget* widget, bool hidden = false)
-    {
-        if (hidden) {
-            const bool move = widget->testAttribute(Qt::WA_PendingMoveEvent);
-            const bool resize = widget->testAttribute(Qt::WA_PendingResizeEvent);
-            if (move || resize)
-                m_pendingOutOfSight.push_back({widget, move, resize});
-        }
-        for (QObject* object : widget->children()) {
-            if (object->isWidgetType()) {
-                auto* child = static_cast<QWidget*>(object);
-                if (!child->isWindow())
-                    collectPendingOutOfSight(child, hidden || child->isHidden());
-            }
-        }
-    }
-
     // The pictures of the last change, kept for the next one: a picture the size of a window
     // made anew faults its pages in as the bands are drawn, a third of each band's time.
     static QList<QImage>& keptImages()
@@ -255,7 +215,6 @@ private:
 
     QImage m_picture;
     QImage m_newLook;
-    std::vector<Pending> m_pendingOutOfSight;
     int m_drawn = 0;
     // Whether the old look is being copied from the window's pixels, or was lost on the way.
     bool m_copying = false;

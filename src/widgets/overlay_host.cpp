@@ -2,8 +2,8 @@
 
 #include "platform/timer_source.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/out_of_sight_layout.h"
 #include "theme/theme_controller.h"
-#include "widgets/out_of_sight_layout.h"
 
 #include <QApplication>
 #include <QBackingStore>

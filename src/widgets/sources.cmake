@@ -61,8 +61,6 @@ set(sources
   keyed_row_list.h
   meta_stat_card.cpp
   meta_stat_card.h
-  out_of_sight_layout.cpp
-  out_of_sight_layout.h
   overlay_host.cpp
   overlay_host.h
   page_header.cpp

@@ -1,6 +1,7 @@
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/out_of_sight_layout.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/ability_score_card.h"
@@ -14,7 +15,6 @@
 #include "widgets/auth_wordmark.h"
 #include "widgets/brand_mark.h"
 #include "widgets/meta_stat_card.h"
-#include "widgets/out_of_sight_layout.h"
 #include "widgets/rounded_outline.h"
 #include "widgets/section_card.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/out_of_sight_layout.h"
+#include "theme/out_of_sight_layout.h"
 
 #include <QWidget>
 
