@@ -36,7 +36,7 @@ public:
     static constexpr int kRestoreWaitMs = 2000;
     // The shell made in steps is laid out at its size and drawn out of sight in this many
     // bands, a turn each, before it shows.
-    static constexpr int kPaintAheadBands = 3;
+    static constexpr int kPaintAheadBands = 6;
 
     explicit RouterHost(StateContainer& container, PageMaker maker = createPage, QWidget* parent = nullptr);
     ~RouterHost() override;
