@@ -18,6 +18,7 @@
 #include "ui/route_page.h"
 
 #include <QDebug>
+#include <QImage>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,7 +148,17 @@ void RouterHost::applyOnce()
         // the one after that.
         if (std::exchange(m_firstPageAhead, false) &&
             m_navigationShell->prepareBranch(*result.branch, result.pages, result.location) != nullptr) {
+            m_paintAheadLeft = 1 + kPaintAheadBands;
             showNextTurn(2);
+            return;
+        }
+        // Drawn out of sight first, the frame's texts are shaped, cut to their room and kept,
+        // its glyphs and icons drawn once: the frame's first paint on screen, which comes
+        // with the first page's, then only draws. The page itself is still hidden in its
+        // stack, and is left to its own first paint.
+        if (m_paintAheadLeft > 0) {
+            paintShellAhead(1 + kPaintAheadBands - m_paintAheadLeft--);
+            showNextTurn(1);
             return;
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);
@@ -210,6 +221,28 @@ bool RouterHost::waitForRestore()
     return true;
 }
 
+void RouterHost::paintShellAhead(int step)
+{
+    if (m_shell->isVisible())
+        return;
+    const QRect area = m_views->contentsRect();
+    if (step == 0) {
+        // A hidden view of the stack keeps the size it had; it gets the stack's when shown.
+        m_shell->setGeometry(area);
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        m_shell->render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+        return;
+    }
+    const int top = area.height() * (step - 1) / kPaintAheadBands;
+    const QRect band(0, top, area.width(), area.height() * step / kPaintAheadBands - top);
+    if (band.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatio();
+    QImage scratch(band.size() * ratio, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(ratio);
+    m_shell->render(&scratch, QPoint(), QRegion(band));
+}
+
 void RouterHost::showView(QWidget* view)
 {
     // The next time the shell is entered, it is made in steps again.
@@ -232,6 +265,7 @@ void RouterHost::dropViewsExcept(const QWidget* keep)
         m_navigationShell = nullptr;
         m_firstPageAhead = false;
         m_shellPolishPending = false;
+        m_paintAheadLeft = 0;
     }
     if (m_outside != nullptr && m_outside != keep) {
         drop(m_outside);

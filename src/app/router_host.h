@@ -34,6 +34,9 @@ public:
     // the sign-in page shows after all: a server that does not answer can hold a restore
     // up to its connection time-out.
     static constexpr int kRestoreWaitMs = 2000;
+    // The shell made in steps is laid out at its size and drawn out of sight in this many
+    // bands, a turn each, before it shows.
+    static constexpr int kPaintAheadBands = 6;
 
     explicit RouterHost(StateContainer& container, PageMaker maker = createPage, QWidget* parent = nullptr);
     ~RouterHost() override;
@@ -63,6 +66,8 @@ private:
     void showNextTurn(int turns);
     void showView(QWidget* view);
     void dropViewsExcept(const QWidget* keep);
+    // One turn of drawing the shell out of sight: its layout at its size first, then a band.
+    void paintShellAhead(int step);
 
     StateContainer& m_container;
     PageMaker m_maker;
@@ -78,6 +83,8 @@ private:
     int m_shellSteps = 0;
     // The shell was just made in steps: its first page is made ahead of its show.
     bool m_firstPageAhead = false;
+    // Turns of drawing the shell out of sight still to come before it shows.
+    int m_paintAheadLeft = 0;
     // The shell made out of sight is styled in the turn after it is made.
     bool m_shellPolishPending = false;
     // The shell's next step is on its way to a later turn.

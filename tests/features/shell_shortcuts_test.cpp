@@ -192,6 +192,7 @@ TEST_F(ShellShortcuts, TheShortcutsWorkAsSoonAsTheFrameShowsAndNotOnTheSignInPag
     ASSERT_TRUE(waitUntil([&signIn] { return signIn.isFinished(); }, 15000));
     ASSERT_TRUE(
         waitUntil([this] { return !auth().syncing() && currentPath() == QStringLiteral("/"); }, 15000));
+    ASSERT_TRUE(waitUntil([this] { return routerHost().currentView() == routerHost().shell(); }));
     settle();
     storePins({{"campaign", "c1"}});
     // No click first: the frame has the keyboard as soon as it shows.

@@ -23,6 +23,7 @@
 #include "widgets/page_scroll_bar.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
@@ -141,6 +142,9 @@ QList<QWidget*> DashboardScreen::cardGroup(int group) const
 
 void DashboardScreen::holdCards()
 {
+    ++m_holds;
+    for (QWidget* widget : std::as_const(m_awaitedPaint))
+        widget->removeEventFilter(this);
     // Updates disabled, a card is laid out but not drawn; enabling them again asks for its
     // repaint.
     for (int group = 0; group < kCardGroups; ++group) {
@@ -183,7 +187,10 @@ bool DashboardScreen::eventFilter(QObject* watched, QEvent* event)
         for (QWidget* widget : std::as_const(m_awaitedPaint))
             widget->removeEventFilter(this);
         m_awaitedPaint.clear();
-        QTimer::singleShot(0, this, [this] { releaseNextGroup(); });
+        QTimer::singleShot(0, this, [this, hold = m_holds] {
+            if (hold == m_holds)
+                releaseNextGroup();
+        });
     }
     return RoutePage::eventFilter(watched, event);
 }
@@ -553,6 +560,15 @@ void DashboardScreen::showRows(int index, const std::vector<DashRowItem>& items)
 {
     if (m_rows[index]->apply(items).changed())
         m_panels[index]->withDividers();
+}
+
+void DashboardScreen::hideEvent(QHideEvent* event)
+{
+    RoutePage::hideEvent(event);
+    // Back on screen (another page of the shell left for this one), the page draws as at its
+    // first show: drawn at once, the whole of it took more than a frame.
+    if (!event->spontaneous())
+        holdCards();
 }
 
 void DashboardScreen::resizeEvent(QResizeEvent* event)

@@ -101,6 +101,7 @@ public:
 protected:
     void render() override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -137,6 +138,8 @@ private:
     bool m_emptyStatesGiven = false;
     // What is watched for its first paint before the next group is let draw.
     QList<QWidget*> m_awaitedPaint;
+    // Counts the holds, so that a release on its way from an earlier one is dropped.
+    int m_holds = 0;
 
     // A sheet's meta line, kept while its document stays the same: an autosave re-delivers
     // every list, and only the shown rows need their sheets read.

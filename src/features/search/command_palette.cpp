@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace rurevuru {
 
@@ -357,6 +358,32 @@ void closeOnRequest(CommandPalette* palette, OverlayLayer* layer)
     });
 }
 
+// Puts the palette made ahead into a layer of its own, closed, and readies its first opening.
+void layPaletteAhead(OverlayHost* host, QWidget* context, CommandPalette* palette)
+{
+    OverlayOptions options = paletteOptions(context);
+    options.keep = true;
+    OverlayLayer* layer = host->prepare(palette, options);
+    closeOnRequest(palette, layer);
+    // It goes with what it was made for (a shell signed out of); the window stays.
+    QObject::connect(context, &QObject::destroyed, layer, &QObject::deleteLater);
+    // Styled in a turn of its own, then laid out and drawn once out of sight where it opens,
+    // so that its texts are shaped and kept: an opening then only paints.
+    QTimer::singleShot(0, layer, [layer, palette, host, place = options.place] {
+        layer->ensurePolished();
+        QTimer::singleShot(0, palette, [palette, host, place] {
+            if (palette->isVisible())
+                return;
+            palette->setGeometry(place(host->window()->size()));
+            QPixmap scratch(palette->size());
+            palette->render(&scratch);
+        });
+    });
+    // Emptied in the turn after it closes, out of sight, so that the next opening only shows it.
+    QObject::connect(layer, &OverlayLayer::finished, palette,
+                     [palette] { QTimer::singleShot(0, palette, [palette] { palette->reset(); }); });
+}
+
 } // namespace
 
 void prepareCommandPalette(StateContainer& container, QWidget* context)
@@ -379,30 +406,18 @@ void prepareCommandPalette(StateContainer& container, QWidget* context)
         ahead->deleteLater();
         if (!context || keptPalette(host) != nullptr)
             return;
-        OverlayOptions options = paletteOptions(context);
-        options.keep = true;
-        auto* palette = new CommandPalette(container, host->timers());
-        OverlayLayer* layer = host->prepare(palette, options);
-        closeOnRequest(palette, layer);
-        // It goes with what it was made for (a shell signed out of); the window stays.
-        QObject::connect(context, &QObject::destroyed, layer, &QObject::deleteLater);
-        // Styled in a turn of its own, then laid out and drawn once out of sight where it opens,
-        // so that its texts are shaped and kept: an opening then only paints.
-        QTimer::singleShot(0, layer, [layer, palette, host, place = options.place] {
-            layer->ensurePolished();
-            QTimer::singleShot(0, palette, [palette, host, place] {
-                if (palette->isVisible())
-                    return;
-                palette->setGeometry(place(host->window()->size()));
-                QPixmap scratch(palette->size());
-                palette->render(&scratch);
-            });
+        // Made in one turn and put into its layer in the next: together they took more than
+        // a frame. Until then it is owned here, and goes with the step if the host goes first.
+        auto made = std::make_shared<std::unique_ptr<CommandPalette>>(
+            std::make_unique<CommandPalette>(container, host->timers()));
+        QTimer::singleShot(0, host, [host, context, made] {
+            if (!context || keptPalette(host) != nullptr)
+                return;
+            layPaletteAhead(host, context, made->release());
         });
-        // Emptied in the turn after it closes, out of sight, so that the next opening only shows it.
-        QObject::connect(layer, &OverlayLayer::finished, palette,
-                         [palette] { QTimer::singleShot(0, palette, [palette] { palette->reset(); }); });
     });
 }
+
 
 OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed)
 {

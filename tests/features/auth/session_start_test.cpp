@@ -75,10 +75,11 @@ TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
         EXPECT_EQ(rig.auth().user()->username, QStringLiteral("gamemaster"));
         EXPECT_EQ(host->router().location().path, QStringLiteral("/")) << offline;
         // The shell's lists are read, the shell made and styled, the dashboard made and
-        // styled in turns of their own before the dashboard shows.
-        for (int turn = 0; turn < 9 && shownPage(*host) != QStringLiteral("DashboardScreen"); ++turn)
-            QCoreApplication::processEvents();
-        EXPECT_EQ(shownPage(*host), QStringLiteral("DashboardScreen")) << offline;
+        // styled and the frame drawn out of sight in turns of their own before the dashboard
+        // shows.
+        EXPECT_TRUE(QTest::qWaitFor([&host] { return shownPage(*host) == QStringLiteral("DashboardScreen"); },
+                                    5000))
+            << offline;
         host.reset();
     }
     rig.stop();

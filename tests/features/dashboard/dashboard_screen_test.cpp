@@ -464,7 +464,7 @@ private:
     QList<QWidget*> m_watched;
 };
 
-TEST_F(DashboardScreenTest, CardsDrawInTurnsAfterThePagesFirstFrameWhereTheyStand)
+TEST_F(DashboardScreenTest, CardsDrawInTurnsAfterThePagesFirstFrameWhereTheyStandAndAgainOnItsReturn)
 {
     startSignedIn();
     character(QStringLiteral("Aria"), kNow - kHour);
@@ -482,34 +482,45 @@ TEST_F(DashboardScreenTest, CardsDrawInTurnsAfterThePagesFirstFrameWhereTheyStan
     auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
     ASSERT_NE(scroll, nullptr);
     QWidget* ground = scroll->widget();
-    FirstPaints paints(QList<QWidget*>{ground, page.welcomeRow()} + cards);
 
-    // Laid out while held, the cards keep their places once they draw.
-    page.show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QList<QRect> places;
-    for (QWidget* card : cards)
-        places << card->geometry();
-    ASSERT_TRUE(waitUntil([&] { return !page.cardsHeld(); }));
-    ASSERT_TRUE(waitUntil([&] { return paints.freeAtPaint.size() == 2 + cards.size(); }));
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        EXPECT_TRUE(cards[i]->updatesEnabled()) << cards[i]->objectName().toStdString();
-        EXPECT_EQ(cards[i]->geometry(), places[i]) << cards[i]->objectName().toStdString();
-    }
-    EXPECT_TRUE(page.panel(0)->rowsLayout()->count() > 0);
+    // At its first show, and again once it comes back after another page.
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "shown again" : "first show");
+        if (again) {
+            page.hide();
+            EXPECT_TRUE(page.cardsHeld());
+        }
+        FirstPaints paints(QList<QWidget*>{ground, page.welcomeRow()} + cards);
 
-    // Each frame draws one group: the page's ground alone, the greeting with the stat cards,
-    // then a row of panels at a time, each group let go only once the one above it has drawn.
-    const QList<QList<QWidget*>> groups = {
-        {ground}, QList<QWidget*>{page.welcomeRow()} + cards.mid(0, 4), cards.mid(4, 2), cards.mid(6, 2)};
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        for (QWidget* widget : groups[g]) {
-            const QList<QWidget*> free = paints.freeAtPaint.value(widget);
-            for (qsizetype later = g + 1; later < groups.size(); ++later) {
-                for (QWidget* below : groups[later])
-                    EXPECT_FALSE(free.contains(below))
-                        << below->objectName().toStdString() << " was free when "
-                        << widget->objectName().toStdString() << " first drew";
+        // Laid out while held, the cards keep their places once they draw.
+        page.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> places;
+        for (QWidget* card : cards)
+            places << card->geometry();
+        ASSERT_TRUE(waitUntil([&] { return !page.cardsHeld(); }));
+        ASSERT_TRUE(waitUntil([&] { return paints.freeAtPaint.size() == 2 + cards.size(); }));
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            EXPECT_TRUE(cards[i]->updatesEnabled()) << cards[i]->objectName().toStdString();
+            EXPECT_EQ(cards[i]->geometry(), places[i]) << cards[i]->objectName().toStdString();
+        }
+        EXPECT_TRUE(page.panel(0)->rowsLayout()->count() > 0);
+
+        // Each frame draws one group: the page's ground alone, the greeting with the stat
+        // cards, then a row of panels at a time, each group let go only once the one above it
+        // has drawn.
+        const QList<QList<QWidget*>> groups = {{ground},
+                                               QList<QWidget*>{page.welcomeRow()} + cards.mid(0, 4),
+                                               cards.mid(4, 2), cards.mid(6, 2)};
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            for (QWidget* widget : groups[g]) {
+                const QList<QWidget*> free = paints.freeAtPaint.value(widget);
+                for (qsizetype later = g + 1; later < groups.size(); ++later) {
+                    for (QWidget* below : groups[later])
+                        EXPECT_FALSE(free.contains(below))
+                            << below->objectName().toStdString() << " was free when "
+                            << widget->objectName().toStdString() << " first drew";
+                }
             }
         }
     }
