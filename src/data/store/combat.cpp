@@ -1,6 +1,7 @@
 #include "data/store/combat.h"
 
 #include "data/store/app_database.h"
+#include "data/store/app_database_savepoint.h"
 
 namespace rurevuru::store {
 
@@ -77,6 +78,13 @@ std::unique_ptr<LiveQuery<std::vector<CombatLog>>> watchCombatLog(AppDatabase& d
                                                                   const QString& encounterUuid)
 {
     return db.watchCombatLog(encounterUuid);
+}
+
+void writeTogether(AppDatabase& db, const std::function<void()>& writes)
+{
+    Savepoint together(db.ready(), "combat_together");
+    writes();
+    together.release();
 }
 
 } // namespace rurevuru::store

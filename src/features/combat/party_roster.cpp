@@ -179,6 +179,14 @@ PartyRoster::npcs(const Encounter& encounter, const std::vector<Combatant>& rost
 std::optional<int> PartyRoster::add(AppDatabase& db, RandomSource& random, const Encounter& encounter,
                                     const std::vector<Combatant>& roster, const Sources& sources)
 {
+    std::optional<int> added;
+    store::writeTogether(db, [&] { added = addEach(db, random, encounter, roster, sources); });
+    return added;
+}
+
+std::optional<int> PartyRoster::addEach(AppDatabase& db, RandomSource& random, const Encounter& encounter,
+                                        const std::vector<Combatant>& roster, const Sources& sources)
+{
     int count = 0;
     for (const Character& character : party(encounter, roster, sources)) {
         try {

@@ -54,11 +54,15 @@ public:
     static std::vector<std::pair<Npc, std::optional<Json>>>
     npcs(const Encounter& encounter, const std::vector<Combatant>& roster, const Sources& sources);
 
-    // Adds them, each with its join line under the encounter's round as given. Returns how
-    // many joined, or nothing when a party character failed: the press then ends there,
-    // the ones added before it staying.
+    // Adds them, each with its join line under the encounter's round as given, in one write
+    // announced once. Returns how many joined, or nothing when a party character failed: the
+    // press then ends there, the ones added before it staying.
     static std::optional<int> add(AppDatabase& db, RandomSource& random, const Encounter& encounter,
                                   const std::vector<Combatant>& roster, const Sources& sources);
+
+private:
+    static std::optional<int> addEach(AppDatabase& db, RandomSource& random, const Encounter& encounter,
+                                      const std::vector<Combatant>& roster, const Sources& sources);
 };
 
 // A whole number typed by hand: an optional sign and digits, nothing else after trimming;
