@@ -98,9 +98,12 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
 {
     setObjectName(QStringLiteral("CombatScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    m_view = new AsyncStateView(buildBody());
+    // Made top down, each part inside its final parent: a part made apart and moved in is
+    // styled again with everything it holds, at every level it moves (and polished once more
+    // before that, as the scroll area measured it).
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
     layout->addWidget(m_view);
     connectActions();
     // Space reaches whichever control has focus; the page looks at every key on its way.
@@ -134,31 +137,31 @@ void CombatScreen::followCounts()
 
 CombatScreen::~CombatScreen() = default;
 
-QWidget* CombatScreen::buildBody()
+QWidget* CombatScreen::buildBody(QWidget* parent)
 {
-    m_header = new CombatHeader;
-    m_main = new EncounterMain;
-    m_main->setContainer(&container());
-    m_area = new EncounterArea(m_main, nullptr);
-
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("combatScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
     // The column grows as the log below the roster takes a line or a card joins: only what
     // that uncovers paints, not every card in view.
     content->setAttribute(Qt::WA_StaticContents);
-    m_area->setAttribute(Qt::WA_StaticContents);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
     m_column->setSpacing(space::xl);
+    scroll->setWidget(content);
+
+    m_header = new CombatHeader(content);
     m_column->addWidget(m_header);
+    m_main = new EncounterMain;
+    m_main->setContainer(&container());
+    m_area = new EncounterArea(m_main, nullptr, content);
+    m_area->setAttribute(Qt::WA_StaticContents);
     m_column->addWidget(m_area);
     m_column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("combatScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
     return scroll;
 }
 

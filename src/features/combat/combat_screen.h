@@ -76,7 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    QWidget* buildBody(QWidget* parent);
     void connectActions();
     void makeSidebar();
     void joinSidebar(CombatSidebar* sidebar);
