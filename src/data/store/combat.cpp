@@ -43,6 +43,11 @@ void addCombatant(AppDatabase& db, const QString& encounterUuid, const QString& 
     db.addCombatant(encounterUuid, name, sourceType, initiative, ac, hp, maxHp, isHidden, sourceUuid);
 }
 
+void addCombatants(AppDatabase& db, const QString& encounterUuid, const std::vector<NewCombatant>& combatants)
+{
+    db.addCombatants(encounterUuid, combatants);
+}
+
 void updateCombatant(AppDatabase& db, std::int64_t combatantId, const CombatantChanges& changes)
 {
     db.updateCombatant(combatantId, changes);

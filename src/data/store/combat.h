@@ -35,6 +35,8 @@ void addCombatant(AppDatabase& db, const QString& encounterUuid, const QString& 
                   const QString& sourceType, std::int64_t initiative, std::int64_t ac, std::int64_t hp,
                   std::int64_t maxHp, bool isHidden = false,
                   const std::optional<QString>& sourceUuid = std::nullopt);
+void addCombatants(AppDatabase& db, const QString& encounterUuid,
+                   const std::vector<NewCombatant>& combatants);
 void updateCombatant(AppDatabase& db, std::int64_t combatantId, const CombatantChanges& changes);
 std::optional<TurnPassed> removeCombatant(AppDatabase& db, std::int64_t combatantId);
 std::vector<Combatant> combatantsOf(AppDatabase& db, const QString& encounterUuid);
