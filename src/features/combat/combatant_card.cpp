@@ -105,22 +105,22 @@ QWidget* withGap(QWidget* child, int gap)
     return host;
 }
 
-// A row of painted texts and badges, wrapping as a row of labels would.
-CardSpotHost* spotRow(int spacing, Qt::Alignment alignment)
+// A row of painted texts and badges, wrapping as a row of labels would, with a gap above.
+CardSpotHost* spotRow(int spacing, Qt::Alignment alignment, int gap = 0)
 {
     auto* host = new CardSpotHost;
     auto* layout = new WrapLayout(host, spacing, spacing);
     layout->setLineAlignment(alignment);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, gap, 0, 0);
     return host;
 }
 
-QWidget* wrapRow(int spacing, WrapLayout*& layout)
+QWidget* wrapRow(int spacing, WrapLayout*& layout, int gap = 0)
 {
     auto* host = new QWidget;
     layout = new WrapLayout(host, spacing, spacing);
     layout->setLineAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, gap, 0, 0);
     return host;
 }
 
@@ -255,16 +255,17 @@ QWidget* CombatantCard::buildSummary()
     auto* statsLine = new CardSpotHost;
     statsLine->setObjectName(QStringLiteral("combatantStats"));
     auto* statsLayout = new QHBoxLayout(statsLine);
-    statsLayout->setContentsMargins(0, 0, 0, 0);
+    statsLayout->setContentsMargins(0, kStatsGap, 0, 0);
     statsLayout->setSpacing(space::lg);
     m_stats = statsLine->add(CardSpot::makeText(statsLine, figures));
     m_hpText = statsLine->add(CardSpot::makeText(statsLine, figures));
     statsLayout->addStretch(1);
     m_bar = new HpBar;
 
+    // Each row's gap above it is its layout's margin, so that it goes with the row.
     auto* deathLine = new CardSpotHost;
     auto* deathLayout = new QHBoxLayout(deathLine);
-    deathLayout->setContentsMargins(0, 0, 0, 0);
+    deathLayout->setContentsMargins(0, space::md, 0, 0);
     deathLayout->setSpacing(space::lg);
     CardSpot::TextLook detail = muted;
     detail.role = TypeRole::Detail;
@@ -276,18 +277,18 @@ QWidget* CombatantCard::buildSummary()
     deathLayout->addWidget(m_successes);
     deathLayout->addWidget(m_failures);
     deathLayout->addStretch(1);
-    m_deathRow = withGap(deathLine, space::md);
+    m_deathRow = deathLine;
     m_deathRow->setObjectName(QStringLiteral("combatantDeathRow"));
 
-    m_badgesHost = spotRow(space::sm, Qt::AlignLeft | Qt::AlignVCenter);
-    m_badgesRow = withGap(m_badgesHost, space::md);
+    m_badgesHost = spotRow(space::sm, Qt::AlignLeft | Qt::AlignVCenter, space::md);
+    m_badgesRow = m_badgesHost;
     m_badgesRow->setObjectName(QStringLiteral("combatantConditionBadges"));
 
     auto* details = new QVBoxLayout;
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(0);
     details->addWidget(m_nameRow);
-    details->addWidget(withGap(statsLine, kStatsGap));
+    details->addWidget(statsLine);
     details->addWidget(withGap(m_bar, kBarGap));
     details->addWidget(m_deathRow);
     details->addWidget(m_badgesRow);
@@ -330,12 +331,12 @@ QWidget* CombatantCard::buildTapRow()
     connect(heal, &QPushButton::clicked, this, &CombatantCard::pressHeal);
 
     WrapLayout* layout = nullptr;
-    QWidget* row = wrapRow(space::sm, layout);
+    QWidget* row = wrapRow(space::sm, layout, space::lg);
     for (QWidget* each :
          {static_cast<QWidget*>(minus), static_cast<QWidget*>(plus), static_cast<QWidget*>(m_amount),
           static_cast<QWidget*>(damage), static_cast<QWidget*>(heal)})
         layout->addWidget(each);
-    return withGap(row, space::lg);
+    return row;
 }
 
 QWidget* CombatantCard::buildControls()
@@ -353,11 +354,10 @@ QWidget* CombatantCard::buildControls()
         act([](AppDatabase& db, const Combatant& c) { CombatantCardState::resetSaves(db, c); });
     });
     WrapLayout* saves = nullptr;
-    QWidget* savesHost = wrapRow(space::sm, saves);
+    m_savesRow = wrapRow(space::sm, saves, space::md);
     saves->addWidget(success);
     saves->addWidget(failure);
     saves->addWidget(reset);
-    m_savesRow = withGap(savesHost, space::md);
     m_savesRow->setObjectName(QStringLiteral("combatantSavesRow"));
 
     // Drawn plainly: its ground shows through it whole, and changes with the card's look.
