@@ -236,8 +236,11 @@ void CombatScreen::joinSidebar(CombatSidebar* sidebar)
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
-    // Filled (its log measured line by line) in the turn after, shown in the one after that.
+    // Filled (its log read and measured line by line) in the turn after, shown in the one
+    // after that.
     afterRoster([this] {
+        if (!m_followed.isEmpty())
+            followLog();
         m_logDelivered = true;
         renderNow();
         afterRoster([this] {
@@ -340,9 +343,19 @@ void CombatScreen::followShown(const QString& uuid)
         m_log.reset();
         return;
     }
-    StateContainer& state = container();
-    m_combatants.follow(state, combatantsProvider(uuid), this, [this] { requestRender(); });
-    m_log.follow(state, combatLogProvider(uuid), this, [this] {
+    m_combatants.follow(container(), combatantsProvider(uuid), this, [this] { requestRender(); });
+    // The log shows in the sidebar, made after the page's first view: it is read once that
+    // has joined, not in the turn that opens the page.
+    if (m_sidebar)
+        followLog();
+    else
+        m_log.reset();
+}
+
+void CombatScreen::followLog()
+{
+    m_logDelivered = true;
+    m_log.follow(container(), combatLogProvider(m_followed), this, [this] {
         m_logDelivered = true;
         requestRender();
     });

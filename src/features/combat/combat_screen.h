@@ -87,6 +87,8 @@ private:
     void followCounts();
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
+    // Follows the log of the encounter followed.
+    void followLog();
     // Tells the shell which encounter is on screen, for the breadcrumbs.
     void publishShown(const std::optional<QString>& uuid);
     // A Space for the turn: no modifier, a live encounter on screen, and sent to the page
