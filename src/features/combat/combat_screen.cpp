@@ -46,7 +46,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 namespace rurevuru {
@@ -200,11 +199,13 @@ NoActiveEncounter* CombatScreen::ensureStartCard()
 
 void CombatScreen::makeSidebar()
 {
-    // Its widgets are made in a turn of their own, without a parent; styling them comes in
-    // the next, as the sidebar joins the page out of sight.
-    // A page gone before that turn takes the one it made along.
-    auto made = std::make_shared<std::unique_ptr<CombatSidebar>>(std::make_unique<CombatSidebar>());
-    afterRoster([this, made] { joinSidebar(made->release()); });
+    // Its widgets are made in a turn of their own, out of sight inside the area it joins: each
+    // asks to be polished as it is made, which comes in the next turn, once, as it joins.
+    // Made without a parent, they were polished in the application's style first and styled
+    // all over again as the sidebar joined. A page gone before that turn takes it along.
+    auto* made = new CombatSidebar(m_area);
+    made->hide();
+    afterRoster([this, made] { joinSidebar(made); });
 }
 
 void CombatScreen::afterRoster(const std::function<void()>& step)
