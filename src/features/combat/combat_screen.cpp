@@ -205,7 +205,18 @@ void CombatScreen::makeSidebar()
     // all over again as the sidebar joined. A page gone before that turn takes it along.
     auto* made = new CombatSidebar(m_area);
     made->hide();
-    afterRoster([this, made] { joinSidebar(made); });
+    makeSidebarParts(made);
+}
+
+void CombatScreen::makeSidebarParts(CombatSidebar* sidebar)
+{
+    // A card of it a turn, each polished in the turn after it was made, the last as it joins.
+    afterRoster([this, sidebar] {
+        if (sidebar->makeNextPart())
+            makeSidebarParts(sidebar);
+        else
+            afterRoster([this, sidebar] { joinSidebar(sidebar); });
+    });
 }
 
 void CombatScreen::afterRoster(const std::function<void()>& step)

@@ -79,6 +79,7 @@ private:
     QWidget* buildBody(QWidget* parent);
     void connectActions();
     void makeSidebar();
+    void makeSidebarParts(CombatSidebar* sidebar);
     void joinSidebar(CombatSidebar* sidebar);
     // Runs the step in a later turn in which the roster makes no card.
     void afterRoster(const std::function<void()>& step);
