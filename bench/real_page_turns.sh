@@ -19,7 +19,8 @@
 # session's Notes; scroll, ten wheel steps down the page; hub-maps (hub-maps-close) and
 # hub-travel, the Maps and Where are we sections after a scroll of the hub; combat, the
 # session's Combat button, then combat-start (Start encounter), combat-party (Add party
-# roster), combat-add (a foe named in Add combatant, its Add button), combat-next (Next turn); search
+# roster), combat-add (a foe named in Add combatant, its Add button, the page wheeled to its
+# end first), combat-next (Next turn, the page wheeled back to its top first); search
 # (Ctrl+K), search-type (a query, SEARCH_TEXT, typed into the palette), search-close (Escape)),
 # and, after sheet, in this order, what a player does on it:
 #   sheet-hp: the play panel's HP -1
@@ -127,10 +128,18 @@ visit() { # window name markfile
     combat-start) click_at $win ${START_XY:-368 338} $3 ;;
     combat-party) click_at $win ${PARTY_ROSTER_XY:-1055 203} $3 ;;
     combat-add)
-      click_at $win ${FOE_NAME_XY:-711 814} /dev/null; sleep 0.3
-      xdotool type --delay 40 Goblin; xdotool key --delay 80 Tab Tab Tab Tab Tab; sleep 0.5
-      now_ms > $3; xdotool key space ;;
-    combat-next) click_at $win ${NEXT_TURN_XY:-964 95} $3 ;;
+      # With the pins rail open the sidebar stands below the roster: the page is wheeled to
+      # its end, where Add combatant is, first. Its Add is clicked, as Space on a button of
+      # a live fight steps the turn.
+      xdotool mousemove --window $win 700 500 click --repeat 200 --delay 5 5; sleep 1
+      [ -n "${SHOT:-}" ] && shot $3.end.png
+      click_at $win ${FOE_NAME_XY:-711 462} /dev/null; sleep 0.3
+      xdotool type --delay 40 Goblin; sleep 0.5
+      click_at $win ${FOE_ADD_XY:-330 627} $3 ;;
+    combat-next)
+      # Back to the page's top, where the header's Next turn is.
+      xdotool mousemove --window $win 700 500 click --repeat 200 --delay 5 4; sleep 1
+      click_at $win ${NEXT_TURN_XY:-964 95} $3 ;;
     sheet-hp) click_at $win ${HP_MINUS_XY:-323 365} $3 ;;
     sheet-amount) click_at $win ${AMOUNT_XY:-431 369} /dev/null; sleep 0.5; now_ms > $3; xdotool type --delay 150 "${AMOUNT_TEXT:-12}" ;;
     sheet-damage) click_at $win ${DAMAGE_XY:-499 365} $3 ;;

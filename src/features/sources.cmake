@@ -458,6 +458,8 @@ set(sources
 
   combat/add_combatant_card.cpp
   combat/add_combatant_card.h
+  combat/card_spot.cpp
+  combat/card_spot.h
   combat/combat_derived.cpp
   combat/combat_derived.h
   combat/combat_header.cpp

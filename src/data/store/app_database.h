@@ -274,6 +274,8 @@ public:
     void addCombatant(const QString& encounterUuid, const QString& name, const QString& sourceType,
                       std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
                       bool isHidden = false, const std::optional<QString>& sourceUuid = std::nullopt);
+    // Several at once, in one step: the roster is read once before and once after them all.
+    void addCombatants(const QString& encounterUuid, const std::vector<NewCombatant>& combatants);
     using CombatantChanges = rurevuru::CombatantChanges;
     // Throws before writing anything when no change is given.
     void updateCombatant(std::int64_t combatantId, const CombatantChanges& changes);

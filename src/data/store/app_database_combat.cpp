@@ -271,15 +271,26 @@ void AppDatabase::addCombatant(const QString& encounterUuid, const QString& name
                                std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
                                bool isHidden, const std::optional<QString>& sourceUuid)
 {
+    addCombatants(encounterUuid,
+                  {NewCombatant{name, sourceType, initiative, ac, hp, maxHp, isHidden, sourceUuid}});
+}
+
+void AppDatabase::addCombatants(const QString& encounterUuid, const std::vector<NewCombatant>& combatants)
+{
+    if (combatants.empty())
+        return;
     keepingTurn(*this, encounterUuid, [&] {
-        const QString uuid = m_uuids.newUuid();
-        Statement(ready(), "INSERT INTO combatants (uuid, encounter_uuid, name, source_type, source_uuid, "
-                           "initiative, ac, hp, max_hp, conditions, death_saves_success, death_saves_fail, "
-                           "is_hidden, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', 0, 0, ?, 0)")
-            .bindAll(uuid, encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp,
-                     flag(isHidden))
-            .run();
-        rows_changed_here::note(*this, combatantKind, uuid);
+        for (const NewCombatant& c : combatants) {
+            const QString uuid = m_uuids.newUuid();
+            Statement(ready(),
+                      "INSERT INTO combatants (uuid, encounter_uuid, name, source_type, source_uuid, "
+                      "initiative, ac, hp, max_hp, conditions, death_saves_success, death_saves_fail, "
+                      "is_hidden, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', 0, 0, ?, 0)")
+                .bindAll(uuid, encounterUuid, c.name, c.sourceType, c.sourceUuid, c.initiative, c.ac, c.hp,
+                         c.maxHp, flag(c.isHidden))
+                .run();
+            rows_changed_here::note(*this, combatantKind, uuid);
+        }
         notify({StoreTable::combatants});
         enqueueCampaignForEncounter(*this, encounterUuid);
     });

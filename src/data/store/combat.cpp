@@ -1,6 +1,7 @@
 #include "data/store/combat.h"
 
 #include "data/store/app_database.h"
+#include "data/store/app_database_savepoint.h"
 
 namespace rurevuru::store {
 
@@ -42,6 +43,11 @@ void addCombatant(AppDatabase& db, const QString& encounterUuid, const QString& 
     db.addCombatant(encounterUuid, name, sourceType, initiative, ac, hp, maxHp, isHidden, sourceUuid);
 }
 
+void addCombatants(AppDatabase& db, const QString& encounterUuid, const std::vector<NewCombatant>& combatants)
+{
+    db.addCombatants(encounterUuid, combatants);
+}
+
 void updateCombatant(AppDatabase& db, std::int64_t combatantId, const CombatantChanges& changes)
 {
     db.updateCombatant(combatantId, changes);
@@ -77,6 +83,13 @@ std::unique_ptr<LiveQuery<std::vector<CombatLog>>> watchCombatLog(AppDatabase& d
                                                                   const QString& encounterUuid)
 {
     return db.watchCombatLog(encounterUuid);
+}
+
+void writeTogether(AppDatabase& db, const std::function<void()>& writes)
+{
+    Savepoint together(db.ready(), "combat_together");
+    writes();
+    together.release();
 }
 
 } // namespace rurevuru::store

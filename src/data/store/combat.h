@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ void addCombatant(AppDatabase& db, const QString& encounterUuid, const QString& 
                   const QString& sourceType, std::int64_t initiative, std::int64_t ac, std::int64_t hp,
                   std::int64_t maxHp, bool isHidden = false,
                   const std::optional<QString>& sourceUuid = std::nullopt);
+void addCombatants(AppDatabase& db, const QString& encounterUuid,
+                   const std::vector<NewCombatant>& combatants);
 void updateCombatant(AppDatabase& db, std::int64_t combatantId, const CombatantChanges& changes);
 std::optional<TurnPassed> removeCombatant(AppDatabase& db, std::int64_t combatantId);
 std::vector<Combatant> combatantsOf(AppDatabase& db, const QString& encounterUuid);
@@ -42,6 +45,12 @@ std::unique_ptr<LiveQuery<std::vector<Combatant>>> watchCombatants(AppDatabase& 
 std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> watchCombatantCounts(AppDatabase& db);
 
 void logCombat(AppDatabase& db, const QString& encounterUuid, const QString& message);
+
+// Runs the writes as one: they are stored together and announced once, when the last is
+// done, as one change to all their tables (a press that adds a whole party would otherwise
+// have the page's lists read again for every combatant). What they wrote before a throw
+// out of them is undone.
+void writeTogether(AppDatabase& db, const std::function<void()>& writes);
 std::unique_ptr<LiveQuery<std::vector<CombatLog>>> watchCombatLog(AppDatabase& db,
                                                                   const QString& encounterUuid);
 

@@ -20,6 +20,19 @@ struct CombatantChanges
     std::optional<QString> conditions;
 };
 
+// One combatant joining an encounter, as AppDatabase::addCombatants stores it.
+struct NewCombatant
+{
+    QString name;
+    QString sourceType;
+    std::int64_t initiative = 0;
+    std::int64_t ac = 10;
+    std::int64_t hp = 10;
+    std::int64_t maxHp = 10;
+    bool isHidden = false;
+    std::optional<QString> sourceUuid;
+};
+
 // Whom the turn passed to, and in which round, when the combatant whose turn it was left.
 struct TurnPassed
 {

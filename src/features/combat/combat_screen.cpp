@@ -46,7 +46,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 namespace rurevuru {
@@ -98,9 +97,12 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
 {
     setObjectName(QStringLiteral("CombatScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    m_view = new AsyncStateView(buildBody());
+    // Made top down, each part inside its final parent: a part made apart and moved in is
+    // styled again with everything it holds, at every level it moves (and polished once more
+    // before that, as the scroll area measured it).
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
     layout->addWidget(m_view);
     connectActions();
     // Space reaches whichever control has focus; the page looks at every key on its way.
@@ -134,31 +136,31 @@ void CombatScreen::followCounts()
 
 CombatScreen::~CombatScreen() = default;
 
-QWidget* CombatScreen::buildBody()
+QWidget* CombatScreen::buildBody(QWidget* parent)
 {
-    m_header = new CombatHeader;
-    m_main = new EncounterMain;
-    m_main->setContainer(&container());
-    m_area = new EncounterArea(m_main, nullptr);
-
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("combatScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
     // The column grows as the log below the roster takes a line or a card joins: only what
     // that uncovers paints, not every card in view.
     content->setAttribute(Qt::WA_StaticContents);
-    m_area->setAttribute(Qt::WA_StaticContents);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
     m_column->setSpacing(space::xl);
+    scroll->setWidget(content);
+
+    m_header = new CombatHeader(content);
     m_column->addWidget(m_header);
+    m_main = new EncounterMain;
+    m_main->setContainer(&container());
+    m_area = new EncounterArea(m_main, nullptr, content);
+    m_area->setAttribute(Qt::WA_StaticContents);
     m_column->addWidget(m_area);
     m_column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("combatScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
     return scroll;
 }
 
@@ -197,11 +199,24 @@ NoActiveEncounter* CombatScreen::ensureStartCard()
 
 void CombatScreen::makeSidebar()
 {
-    // Its widgets are made in a turn of their own, without a parent; styling them comes in
-    // the next, as the sidebar joins the page out of sight.
-    // A page gone before that turn takes the one it made along.
-    auto made = std::make_shared<std::unique_ptr<CombatSidebar>>(std::make_unique<CombatSidebar>());
-    afterRoster([this, made] { joinSidebar(made->release()); });
+    // Its widgets are made in a turn of their own, out of sight inside the area it joins: each
+    // asks to be polished as it is made, which comes in the next turn, once, as it joins.
+    // Made without a parent, they were polished in the application's style first and styled
+    // all over again as the sidebar joined. A page gone before that turn takes it along.
+    auto* made = new CombatSidebar(m_area);
+    made->hide();
+    makeSidebarParts(made);
+}
+
+void CombatScreen::makeSidebarParts(CombatSidebar* sidebar)
+{
+    // A card of it a turn, each polished in the turn after it was made, the last as it joins.
+    afterRoster([this, sidebar] {
+        if (sidebar->makeNextPart())
+            makeSidebarParts(sidebar);
+        else
+            afterRoster([this, sidebar] { joinSidebar(sidebar); });
+    });
 }
 
 void CombatScreen::afterRoster(const std::function<void()>& step)
@@ -233,8 +248,11 @@ void CombatScreen::joinSidebar(CombatSidebar* sidebar)
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
-    // Filled (its log measured line by line) in the turn after, shown in the one after that.
+    // Filled (its log read and measured line by line) in the turn after, shown in the one
+    // after that.
     afterRoster([this] {
+        if (!m_followed.isEmpty())
+            followLog();
         m_logDelivered = true;
         renderNow();
         afterRoster([this] {
@@ -337,9 +355,19 @@ void CombatScreen::followShown(const QString& uuid)
         m_log.reset();
         return;
     }
-    StateContainer& state = container();
-    m_combatants.follow(state, combatantsProvider(uuid), this, [this] { requestRender(); });
-    m_log.follow(state, combatLogProvider(uuid), this, [this] {
+    m_combatants.follow(container(), combatantsProvider(uuid), this, [this] { requestRender(); });
+    // The log shows in the sidebar, made after the page's first view: it is read once that
+    // has joined, not in the turn that opens the page.
+    if (m_sidebar)
+        followLog();
+    else
+        m_log.reset();
+}
+
+void CombatScreen::followLog()
+{
+    m_logDelivered = true;
+    m_log.follow(container(), combatLogProvider(m_followed), this, [this] {
         m_logDelivered = true;
         requestRender();
     });

@@ -76,9 +76,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    QWidget* buildBody(QWidget* parent);
     void connectActions();
     void makeSidebar();
+    void makeSidebarParts(CombatSidebar* sidebar);
     void joinSidebar(CombatSidebar* sidebar);
     // Runs the step in a later turn in which the roster makes no card.
     void afterRoster(const std::function<void()>& step);
@@ -87,6 +88,8 @@ private:
     void followCounts();
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
+    // Follows the log of the encounter followed.
+    void followLog();
     // Tells the shell which encounter is on screen, for the breadcrumbs.
     void publishShown(const std::optional<QString>& uuid);
     // A Space for the turn: no modifier, a live encounter on screen, and sent to the page

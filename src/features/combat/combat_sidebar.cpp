@@ -15,9 +15,23 @@ namespace rurevuru {
 CombatSidebar::CombatSidebar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("combatSidebar"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(space::xl);
     m_log = new CombatLogCard;
-    m_add = new AddCombatantCard;
+    m_column->addWidget(m_log);
+    m_column->addStretch(1);
+}
 
+bool CombatSidebar::makeNextPart()
+{
+    if (!m_add) {
+        m_add = new AddCombatantCard;
+        m_column->insertWidget(1, m_add);
+        return true;
+    }
+    if (m_others)
+        return false;
     auto* othersBody = new QWidget;
     auto* othersColumn = new QVBoxLayout(othersBody);
     othersColumn->setContentsMargins(space::xl - space::sm, space::md, space::xl, space::xl);
@@ -34,14 +48,8 @@ CombatSidebar::CombatSidebar(QWidget* parent) : QWidget(parent)
     connect(m_links, &EncounterLinks::opened, this, &CombatSidebar::opened);
     connect(m_links, &EncounterLinks::pinToggled, this, &CombatSidebar::pinToggled);
     connect(m_live, &QPushButton::clicked, this, &CombatSidebar::liveClicked);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(space::xl);
-    column->addWidget(m_log);
-    column->addWidget(m_add);
-    column->addWidget(m_others);
-    column->addStretch(1);
+    m_column->insertWidget(2, m_others);
+    return false;
 }
 
 void CombatSidebar::apply(const Encounter& shown, const std::vector<Encounter>& others,

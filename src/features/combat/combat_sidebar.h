@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -25,7 +26,11 @@ class CombatSidebar : public QWidget
 public:
     static constexpr int kWidth = 320;
 
+    // Makes the column with its log; the other cards come from makeNextPart.
     explicit CombatSidebar(QWidget* parent = nullptr);
+    // Makes the next of its cards in its place (a card each, so that each is polished in a
+    // turn of its own); false once the last is made. apply needs them all.
+    bool makeNextPart();
 
     // `linesChanged` says whether the log may differ from the one shown last.
     void apply(const Encounter& shown, const std::vector<Encounter>& others,
@@ -43,11 +48,12 @@ signals:
     void liveClicked();
 
 private:
+    QVBoxLayout* m_column;
     CombatLogCard* m_log;
-    AddCombatantCard* m_add;
-    SectionCard* m_others;
-    EncounterLinks* m_links;
-    QPushButton* m_live;
+    AddCombatantCard* m_add = nullptr;
+    SectionCard* m_others = nullptr;
+    EncounterLinks* m_links = nullptr;
+    QPushButton* m_live = nullptr;
 };
 
 } // namespace rurevuru

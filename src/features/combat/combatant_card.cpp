@@ -2,6 +2,7 @@
 
 #include "data/store/combat.h"
 #include "data/store/npcs.h"
+#include "features/combat/card_spot.h"
 #include "features/combat/combatant_card_state.h"
 #include "features/combat/combatant_edit_dialog.h"
 #include "features/combat/combatant_push.h"
@@ -13,9 +14,7 @@
 #include "state/store_providers.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
-#include "theme/muted_text.h"
 #include "theme/spacing.h"
-#include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/write_failure.h"
@@ -106,12 +105,22 @@ QWidget* withGap(QWidget* child, int gap)
     return host;
 }
 
-QWidget* wrapRow(int spacing, WrapLayout*& layout)
+// A row of painted texts and badges, wrapping as a row of labels would, with a gap above.
+CardSpotHost* spotRow(int spacing, Qt::Alignment alignment, int gap = 0)
+{
+    auto* host = new CardSpotHost;
+    auto* layout = new WrapLayout(host, spacing, spacing);
+    layout->setLineAlignment(alignment);
+    layout->setContentsMargins(0, gap, 0, 0);
+    return host;
+}
+
+QWidget* wrapRow(int spacing, WrapLayout*& layout, int gap = 0)
 {
     auto* host = new QWidget;
     layout = new WrapLayout(host, spacing, spacing);
     layout->setLineAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, gap, 0, 0);
     return host;
 }
 
@@ -225,40 +234,42 @@ QWidget* CombatantCard::buildSummary()
     box->setAlignment(Qt::AlignCenter);
     box->installEventFilter(this);
 
-    m_name = new TextLabel;
-    m_name->setObjectName(QStringLiteral("combatantName"));
-    applyRole(m_name, TypeRole::Title);
+    // The texts and badges are painted by the rows that hold them: a widget each, styled and
+    // painted on its own, was most of what a card cost to make.
+    const CardSpot::TextLook muted{
+        .role = TypeRole::Body, .token = &AppTokens::mutedForeground, .wrap = true};
+    m_nameRow = spotRow(space::md, Qt::AlignLeft | Qt::AlignVCenter);
+    m_nameRow->setObjectName(QStringLiteral("combatantNameRow"));
+    m_name = m_nameRow->add(CardSpot::makeText(m_nameRow, {.role = TypeRole::Title}));
     m_name->setToolTipWhenCut(true);
-    m_turn = new AppBadge(QStringLiteral("Turn"), AppBadgeVariant::secondary);
-    m_turn->setObjectName(QStringLiteral("combatantTurn"));
-    m_hidden = new AppBadge(QStringLiteral("Hidden"), AppBadgeVariant::secondary);
-    m_hidden->setObjectName(QStringLiteral("combatantHidden"));
-    m_source = captionText(QString(), QStringLiteral("combatantSource"));
-    WrapLayout* nameLine = nullptr;
-    QWidget* nameRow = wrapRow(space::md, nameLine);
-    nameLine->addWidget(m_name);
-    nameLine->addWidget(m_turn);
-    nameLine->addWidget(m_hidden);
-    nameLine->addWidget(m_source);
+    m_turn =
+        m_nameRow->add(CardSpot::makeBadge(m_nameRow, AppBadgeVariant::secondary, QStringLiteral("Turn")));
+    m_hidden =
+        m_nameRow->add(CardSpot::makeBadge(m_nameRow, AppBadgeVariant::secondary, QStringLiteral("Hidden")));
+    CardSpot::TextLook caption = muted;
+    caption.role = TypeRole::CaptionStrong;
+    m_source = m_nameRow->add(CardSpot::makeText(m_nameRow, caption));
 
-    m_stats = mutedText(QString(), TypeRole::Body, QStringLiteral("combatantAc"));
-    m_stats->setTabularFigures(true);
-    m_hpText = mutedText(QString(), TypeRole::Body, QStringLiteral("combatantHp"));
-    m_hpText->setTabularFigures(true);
-    auto* statsLine = new QWidget;
+    CardSpot::TextLook figures = muted;
+    figures.tabular = true;
+    auto* statsLine = new CardSpotHost;
+    statsLine->setObjectName(QStringLiteral("combatantStats"));
     auto* statsLayout = new QHBoxLayout(statsLine);
-    statsLayout->setContentsMargins(0, 0, 0, 0);
+    statsLayout->setContentsMargins(0, kStatsGap, 0, 0);
     statsLayout->setSpacing(space::lg);
-    statsLayout->addWidget(m_stats);
-    statsLayout->addWidget(m_hpText);
+    m_stats = statsLine->add(CardSpot::makeText(statsLine, figures));
+    m_hpText = statsLine->add(CardSpot::makeText(statsLine, figures));
     statsLayout->addStretch(1);
     m_bar = new HpBar;
 
-    auto* deathLine = new QWidget;
+    // Each row's gap above it is its layout's margin, so that it goes with the row.
+    auto* deathLine = new CardSpotHost;
     auto* deathLayout = new QHBoxLayout(deathLine);
-    deathLayout->setContentsMargins(0, 0, 0, 0);
+    deathLayout->setContentsMargins(0, space::md, 0, 0);
     deathLayout->setSpacing(space::lg);
-    deathLayout->addWidget(mutedText(QStringLiteral("Death saves"), TypeRole::Detail));
+    CardSpot::TextLook detail = muted;
+    detail.role = TypeRole::Detail;
+    deathLine->add(CardSpot::makeText(deathLine, detail, QStringLiteral("Death saves")));
     m_successes = new DeathMarks(QStringLiteral("S"));
     m_successes->setObjectName(QStringLiteral("combatantSuccesses"));
     m_failures = new DeathMarks(QStringLiteral("F"));
@@ -266,18 +277,18 @@ QWidget* CombatantCard::buildSummary()
     deathLayout->addWidget(m_successes);
     deathLayout->addWidget(m_failures);
     deathLayout->addStretch(1);
-    m_deathRow = withGap(deathLine, space::md);
+    m_deathRow = deathLine;
     m_deathRow->setObjectName(QStringLiteral("combatantDeathRow"));
 
-    QWidget* badgesHost = wrapRow(space::sm, m_badgesLayout);
-    m_badgesRow = withGap(badgesHost, space::md);
+    m_badgesHost = spotRow(space::sm, Qt::AlignLeft | Qt::AlignVCenter, space::md);
+    m_badgesRow = m_badgesHost;
     m_badgesRow->setObjectName(QStringLiteral("combatantConditionBadges"));
 
     auto* details = new QVBoxLayout;
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(0);
-    details->addWidget(nameRow);
-    details->addWidget(withGap(statsLine, kStatsGap));
+    details->addWidget(m_nameRow);
+    details->addWidget(statsLine);
     details->addWidget(withGap(m_bar, kBarGap));
     details->addWidget(m_deathRow);
     details->addWidget(m_badgesRow);
@@ -320,12 +331,12 @@ QWidget* CombatantCard::buildTapRow()
     connect(heal, &QPushButton::clicked, this, &CombatantCard::pressHeal);
 
     WrapLayout* layout = nullptr;
-    QWidget* row = wrapRow(space::sm, layout);
+    QWidget* row = wrapRow(space::sm, layout, space::lg);
     for (QWidget* each :
          {static_cast<QWidget*>(minus), static_cast<QWidget*>(plus), static_cast<QWidget*>(m_amount),
           static_cast<QWidget*>(damage), static_cast<QWidget*>(heal)})
         layout->addWidget(each);
-    return withGap(row, space::lg);
+    return row;
 }
 
 QWidget* CombatantCard::buildControls()
@@ -343,11 +354,10 @@ QWidget* CombatantCard::buildControls()
         act([](AppDatabase& db, const Combatant& c) { CombatantCardState::resetSaves(db, c); });
     });
     WrapLayout* saves = nullptr;
-    QWidget* savesHost = wrapRow(space::sm, saves);
+    m_savesRow = wrapRow(space::sm, saves, space::md);
     saves->addWidget(success);
     saves->addWidget(failure);
     saves->addWidget(reset);
-    m_savesRow = withGap(savesHost, space::md);
     m_savesRow->setObjectName(QStringLiteral("combatantSavesRow"));
 
     // Drawn plainly: its ground shows through it whole, and changes with the card's look.
@@ -439,29 +449,26 @@ void CombatantCard::apply(const Combatant& combatant, bool current, const Encoun
 void CombatantCard::showTexts()
 {
     const Combatant& c = m_combatant;
-    // One line: a stored line break shows as a space, the whole name in the tooltip when cut.
-    QString name = c.name;
-    name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    name.replace(QChar(0x2028), QLatin1Char(' '));
+    // One line, the whole name in the tooltip when cut.
+    const QString name = CombatantCardState::shownName(c.name);
     m_name->setText(name);
-    if (m_turn->isVisibleTo(this) != m_current) {
-        m_turn->setVisible(m_current);
-        // A widget shown lays out every layout above it at once, one hidden only later: the
-        // card that lost the turn takes its new height now, so that the card taking it does
-        // not lay the roster out around the old one (and the cards below move, and repaint,
-        // twice).
-        if (!m_current) {
-            for (QWidget* w = m_turn->parentWidget(); w && w != parentWidget(); w = w->parentWidget()) {
-                if (w->layout())
-                    w->layout()->activate();
-            }
+    // The texts are painted: a screen reader hears them from the card.
+    setAccessibleName(name);
+    setAccessibleDescription(CombatantCardState::spokenDetails(c, m_current));
+    if (m_turn->isShown() != m_current) {
+        m_turn->setShown(m_current);
+        // Both cards of a turn step take their new heights now, the one that lost the turn
+        // first, so that the roster is not laid out around an old height (and the cards below
+        // it moved, and repainted, twice).
+        for (QWidget* w = m_nameRow; w && w != parentWidget(); w = w->parentWidget()) {
+            if (w->layout())
+                w->layout()->activate();
         }
     }
-    m_hidden->setVisible(c.isHidden);
+    m_hidden->setShown(c.isHidden);
     m_source->setText(CombatantCardState::sourceLabel(c.sourceType));
-    m_stats->setText(QStringLiteral("AC ") + QString::number(c.ac));
-    m_hpText->setText(QStringLiteral("HP ") + QString::number(c.hp) + QStringLiteral(" / ") +
-                      QString::number(c.maxHp));
+    m_stats->setText(CombatantCardState::acText(c));
+    m_hpText->setText(CombatantCardState::hpText(c));
     m_bar->setShare(CombatantCardState::hpShare(c));
     const bool down = CombatantCardState::isDown(c);
     m_deathRow->setVisible(down);
@@ -475,22 +482,16 @@ void CombatantCard::showConditions()
     if (names == m_shownConditions)
         return;
     m_shownConditions = names;
-    WrapLayout* layout = m_badgesLayout;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i < m_badges.size()) {
             m_badges[i]->setText(names[i]);
             continue;
         }
-        auto* badge = new AppBadge(names[i], AppBadgeVariant::secondary);
-        badge->setObjectName(QStringLiteral("combatantConditionBadge"));
-        layout->addWidget(badge);
-        m_badges << badge;
+        m_badges << m_badgesHost->add(
+            CardSpot::makeBadge(m_badgesHost, AppBadgeVariant::secondary, names[i]));
     }
-    while (m_badges.size() > names.size()) {
-        AppBadge* extra = m_badges.takeLast();
-        layout->removeWidget(extra);
-        delete extra;
-    }
+    while (m_badges.size() > names.size())
+        m_badgesHost->remove(m_badges.takeLast());
     m_badgesRow->setVisible(!names.isEmpty());
     for (QPushButton* button : m_conditionButtons)
         setButtonVariant(button, names.contains(button->accessibleName()) ? ButtonVariant::Filled
@@ -517,7 +518,7 @@ void CombatantCard::setConditionsOpen(bool open)
     m_panel->setVisible(open);
 }
 
-QList<AppBadge*> CombatantCard::conditionBadges() const
+QList<CardSpot*> CombatantCard::conditionBadges() const
 {
     return m_badges;
 }

@@ -14,15 +14,14 @@ class QVariantAnimation;
 
 namespace rurevuru {
 
-class AppBadge;
 class AppDatabase;
 class AppTextField;
+class CardSpot;
+class CardSpotHost;
 class DeathMarks;
 class HpBar;
 class KeptPictureButton;
 class StateContainer;
-class TextLabel;
-class WrapLayout;
 struct AppTokens;
 
 // One place of the roster and the fight's controls for whoever stands there: initiative
@@ -69,17 +68,18 @@ public:
 
     AppTextField* initiativeBox() const { return m_init; }
     AppTextField* amountField() const { return m_amount; }
-    TextLabel* nameLabel() const { return m_name; }
-    AppBadge* turnBadge() const { return m_turn; }
-    AppBadge* hiddenBadge() const { return m_hidden; }
-    TextLabel* sourceLabel() const { return m_source; }
-    TextLabel* acLabel() const { return m_stats; }
-    TextLabel* hpLabel() const { return m_hpText; }
+    // The texts and badges the card paints.
+    CardSpot* nameLabel() const { return m_name; }
+    CardSpot* turnBadge() const { return m_turn; }
+    CardSpot* hiddenBadge() const { return m_hidden; }
+    CardSpot* sourceLabel() const { return m_source; }
+    CardSpot* acLabel() const { return m_stats; }
+    CardSpot* hpLabel() const { return m_hpText; }
     HpBar* hpBar() const { return m_bar; }
     QWidget* deathRow() const { return m_deathRow; }
     DeathMarks* successMarks() const { return m_successes; }
     DeathMarks* failureMarks() const { return m_failures; }
-    QList<AppBadge*> conditionBadges() const;
+    QList<CardSpot*> conditionBadges() const;
     QWidget* controls() const { return m_controls; }
     QWidget* savesRow() const { return m_savesRow; }
     QWidget* conditionsPanel() const { return m_panel; }
@@ -143,19 +143,20 @@ private:
     QWidget* m_fadeVeil = nullptr;
 
     AppTextField* m_init = nullptr;
-    TextLabel* m_name = nullptr;
-    AppBadge* m_turn = nullptr;
-    AppBadge* m_hidden = nullptr;
-    TextLabel* m_source = nullptr;
-    TextLabel* m_stats = nullptr;
-    TextLabel* m_hpText = nullptr;
+    CardSpotHost* m_nameRow = nullptr;
+    CardSpot* m_name = nullptr;
+    CardSpot* m_turn = nullptr;
+    CardSpot* m_hidden = nullptr;
+    CardSpot* m_source = nullptr;
+    CardSpot* m_stats = nullptr;
+    CardSpot* m_hpText = nullptr;
     HpBar* m_bar = nullptr;
     QWidget* m_deathRow = nullptr;
     DeathMarks* m_successes = nullptr;
     DeathMarks* m_failures = nullptr;
     QWidget* m_badgesRow = nullptr;
-    WrapLayout* m_badgesLayout = nullptr;
-    QList<AppBadge*> m_badges;
+    CardSpotHost* m_badgesHost = nullptr;
+    QList<CardSpot*> m_badges;
 
     QWidget* m_controls = nullptr;
     AppTextField* m_amount = nullptr;

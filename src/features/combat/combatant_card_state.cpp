@@ -117,6 +117,47 @@ QString CombatantCardState::sourceLabel(const QString& sourceType)
     return QStringLiteral("Custom");
 }
 
+QString CombatantCardState::shownName(const QString& storedName)
+{
+    QString name = storedName;
+    name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    name.replace(QChar(0x2028), QLatin1Char(' '));
+    return name;
+}
+
+QString CombatantCardState::acText(const Combatant& combatant)
+{
+    return QStringLiteral("AC ") + QString::number(combatant.ac);
+}
+
+QString CombatantCardState::hpText(const Combatant& combatant)
+{
+    return QStringLiteral("HP ") + QString::number(combatant.hp) + QStringLiteral(" / ") +
+           QString::number(combatant.maxHp);
+}
+
+QString CombatantCardState::spokenDetails(const Combatant& combatant, bool current)
+{
+    QStringList parts;
+    if (current)
+        parts << QStringLiteral("Turn");
+    if (combatant.isHidden)
+        parts << QStringLiteral("Hidden");
+    parts << sourceLabel(combatant.sourceType) << acText(combatant) << hpText(combatant);
+    if (isDown(combatant)) {
+        const auto marks = [](std::int64_t count) {
+            return QString::number(std::clamp<std::int64_t>(count, 0, 3));
+        };
+        parts << QStringLiteral("Death saves: ") + marks(combatant.deathSavesSuccess) +
+                     QStringLiteral(" successes, ") + marks(combatant.deathSavesFail) +
+                     QStringLiteral(" failures");
+    }
+    const QStringList names = conditions(combatant.conditions);
+    if (!names.isEmpty())
+        parts << QStringLiteral("Conditions: ") + names.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(", "));
+}
+
 double CombatantCardState::hpShare(const Combatant& combatant)
 {
     if (combatant.maxHp <= 0)

@@ -60,6 +60,14 @@ public:
     // Only a combatant that came from a sheet or an NPC card has somewhere to push to.
     static bool canPush(const Combatant& combatant);
     static QString sourceLabel(const QString& sourceType);
+    // The name on one line: a stored line break shows as a space.
+    static QString shownName(const QString& storedName);
+    static QString acText(const Combatant& combatant);
+    static QString hpText(const Combatant& combatant);
+    // What the card paints besides the name and its controls, as a screen reader says it:
+    // the turn and hidden marks, the source, AC and HP, the death saves while down and the
+    // conditions.
+    static QString spokenDetails(const Combatant& combatant, bool current);
     // The HP bar's share, 0-1; 0 when max HP is 0 or less.
     static double hpShare(const Combatant& combatant);
 

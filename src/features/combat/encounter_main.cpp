@@ -152,9 +152,12 @@ void EncounterMain::step()
     // cards that would stand below the view show together, once the last of them has joined.
     const bool showWaiting = !m_waiting.isEmpty() && (!more || bottomInView());
     if (!showWaiting && more && !m_spare) {
-        // A card's widgets are made in a turn of their own, without a parent: styling them
-        // comes in the next, as the card joins the roster out of sight.
-        m_spare.reset(new CombatantCard);
+        // A card's widgets are made in a turn of their own, out of sight in the roster they
+        // join: each widget asks to be polished as it is made, which comes in the next turn,
+        // once, in the roster's style. Made without a parent, they were polished in the
+        // application's style first and styled all over again as the card joined.
+        m_spare.reset(new CombatantCard(m_rowsHost));
+        m_spare->hide();
         scheduleStep();
         return;
     }

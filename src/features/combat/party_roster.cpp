@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -179,34 +180,43 @@ PartyRoster::npcs(const Encounter& encounter, const std::vector<Combatant>& rost
 std::optional<int> PartyRoster::add(AppDatabase& db, RandomSource& random, const Encounter& encounter,
                                     const std::vector<Combatant>& roster, const Sources& sources)
 {
-    int count = 0;
+    // Each one read (and its initiative rolled) in turn, then all stored in one write.
+    std::vector<NewCombatant> joining;
+    QStringList lines;
+    const auto join = [&](const RosterEntry& e, const QString& sourceType, const QString& sourceUuid) {
+        joining.push_back({e.name, sourceType, e.initiative, e.ac, e.hp, e.maxHp, false, sourceUuid});
+        lines << combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp);
+    };
+    bool failed = false;
     for (const Character& character : party(encounter, roster, sources)) {
         try {
-            const RosterEntry e = characterEntry(character, random);
-            store::addCombatant(db, encounter.uuid, e.name, QStringLiteral("character"), e.initiative, e.ac,
-                                e.hp, e.maxHp, false, character.uuid);
-            store::logCombat(db, encounter.uuid,
-                             combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp));
+            join(characterEntry(character, random), QStringLiteral("character"), character.uuid);
         } catch (...) {
-            return std::nullopt;
+            failed = true;
+            break;
         }
-        ++count;
     }
-    for (const auto& [npc, data] : npcs(encounter, roster, sources)) {
-        if (!data)
-            continue; // an unreadable card keeps only itself out
-        try {
-            const RosterEntry e = npcEntry(npc, *data, random);
-            store::addCombatant(db, encounter.uuid, e.name, QStringLiteral("npc"), e.initiative, e.ac, e.hp,
-                                e.maxHp, false, npc.uuid);
-            store::logCombat(db, encounter.uuid,
-                             combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp));
-        } catch (...) {
-            continue; // one unreadable card keeps only itself out
+    if (!failed) {
+        for (const auto& [npc, data] : npcs(encounter, roster, sources)) {
+            if (!data)
+                continue; // an unreadable card keeps only itself out
+            try {
+                join(npcEntry(npc, *data, random), QStringLiteral("npc"), npc.uuid);
+            } catch (...) {
+                continue; // one unreadable card keeps only itself out
+            }
         }
-        ++count;
     }
-    return count;
+    if (!joining.empty()) {
+        store::writeTogether(db, [&] {
+            store::addCombatants(db, encounter.uuid, joining);
+            for (const QString& line : std::as_const(lines))
+                store::logCombat(db, encounter.uuid, line);
+        });
+    }
+    if (failed)
+        return std::nullopt;
+    return int(joining.size());
 }
 
 std::optional<std::int64_t> typedWholeNumber(const QString& text)

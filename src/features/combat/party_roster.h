@@ -54,9 +54,10 @@ public:
     static std::vector<std::pair<Npc, std::optional<Json>>>
     npcs(const Encounter& encounter, const std::vector<Combatant>& roster, const Sources& sources);
 
-    // Adds them, each with its join line under the encounter's round as given. Returns how
-    // many joined, or nothing when a party character failed: the press then ends there,
-    // the ones added before it staying.
+    // Adds them, each with its join line under the encounter's round as given, in one write
+    // announced once. Returns how many joined, or nothing when a party character's sheet
+    // does not read: the press then ends there, the ones before it joining. A failing store
+    // throws, with nothing written.
     static std::optional<int> add(AppDatabase& db, RandomSource& random, const Encounter& encounter,
                                   const std::vector<Combatant>& roster, const Sources& sources);
 };

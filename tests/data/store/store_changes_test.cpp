@@ -225,6 +225,14 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
              w.store.db.addCombatant(w.encounter.uuid, "Elf", "pc", 18, 14, 9, 9);
          },
          {T::combatants, T::encounters, T::syncOutbox}},
+        {"addCombatantsAroundTheTurn",
+         [](World& w) {
+             execSql(w.store.db.ready(), "UPDATE encounters SET is_active = 1, round = 2");
+             w.store.db.addCombatants(w.encounter.uuid, {{"Elf", "pc", 18, 14, 9, 9, false, std::nullopt},
+                                                         {"Imp", "custom", 2, 11, 4, 4, true, std::nullopt}});
+         },
+         {T::combatants, T::encounters, T::syncOutbox}},
+        {"addNoCombatants", [](World& w) { w.store.db.addCombatants(w.encounter.uuid, {}); }, {}},
         {"updateCombatant",
          [](World& w) {
              AppDatabase::CombatantChanges changes;

@@ -3,6 +3,7 @@
 #include "data/sheet/sheet_data.h"
 #include "data/store/sqlite_statement.h"
 #include "features/combat/add_combatant_card.h"
+#include "features/combat/card_spot.h"
 #include "features/combat/combat_header.h"
 #include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"

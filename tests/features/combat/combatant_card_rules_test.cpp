@@ -3,6 +3,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/combat/combatant_card_state.h"
 #include "features/combat/combatant_push.h"
+#include "features/combat/party_roster.h"
 #include "support/fake_seams.h"
 #include "support/store_fixture.h"
 
@@ -168,6 +169,50 @@ TEST(CombatantCardRules, HpShareIsEmptyWithoutAMaximum)
         c.hp = hp;
         c.maxHp = max;
         EXPECT_DOUBLE_EQ(CombatantCardState::hpShare(c), share) << hp << "/" << max;
+    }
+}
+
+TEST(CombatantCardRules, WhatTheCardPaintsIsWhatItSays)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        QString sourceType;
+        std::int64_t ac, hp, maxHp, successes, failures;
+        bool hidden, current;
+        const char* conditions;
+        QString shownName, acText, hpText, spoken;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "Goblin", "custom", 12, 7, 7, 0, 0, false, false, "[]", "Goblin", "AC 12", "HP 7 / 7",
+         "Custom, AC 12, HP 7 / 7"},
+        {"with the turn, hidden", "Ada", "character", 15, 9, 12, 0, 0, true, true, "[]", "Ada", "AC 15",
+         "HP 9 / 12", "Turn, Hidden, Sheet, AC 15, HP 9 / 12"},
+        {"down, marks kept within three", "Orc", "npc", 13, 0, 15, 1, 5, false, false, "[]", "Orc", "AC 13",
+         "HP 0 / 15", "Lite NPC, AC 13, HP 0 / 15, Death saves: 1 successes, 3 failures"},
+        {"conditions in stored order", "Bram", "custom", 10, 5, 10, 0, 0, false, true, R"(["Prone","Hexed"])",
+         "Bram", "AC 10", "HP 5 / 10", "Turn, Custom, AC 10, HP 5 / 10, Conditions: Prone, Hexed"},
+        {"line breaks on one line", "Big\nBad\r\u2028Boss", "custom", -1, -4, 0, 0, 0, false, false,
+         "not a list", "Big Bad  Boss", "AC -1", "HP -4 / 0",
+         "Custom, AC -1, HP -4 / 0, Death saves: 0 successes, 0 failures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Combatant combatant;
+        combatant.name = QString::fromUtf8(c.name);
+        combatant.sourceType = c.sourceType;
+        combatant.ac = c.ac;
+        combatant.hp = c.hp;
+        combatant.maxHp = c.maxHp;
+        combatant.deathSavesSuccess = c.successes;
+        combatant.deathSavesFail = c.failures;
+        combatant.isHidden = c.hidden;
+        combatant.conditions = QString::fromUtf8(c.conditions);
+        EXPECT_EQ(CombatantCardState::shownName(combatant.name), c.shownName);
+        EXPECT_EQ(CombatantCardState::acText(combatant), c.acText);
+        EXPECT_EQ(CombatantCardState::hpText(combatant), c.hpText);
+        EXPECT_EQ(CombatantCardState::spokenDetails(combatant, c.current), c.spoken);
     }
 }
 
@@ -352,6 +397,48 @@ TEST_F(CombatantCardStoreTest, UnreadableSheetFailsWithNothingWritten)
     EXPECT_ANY_THROW(push(c));
     EXPECT_EQ(db().characterByUuid(ada.uuid)->sheetJson, QStringLiteral("{oops"));
     EXPECT_EQ(log().size(), lines);
+}
+
+// A whole party joins in one write: the page's lists hear of it once, the roster is complete
+// in roster order and the log has each one's line in the order they joined; a character
+// that fails ends the press with the ones before it kept, still as one write.
+TEST_F(CombatantCardStoreTest, APartyJoinsInOneWrite)
+{
+    add(QStringLiteral("Scout"), 7, 7);
+    PartyRoster::Sources sources;
+    for (const char* name : {"Ada", "Bram", "Cyl"})
+        sources.characters.push_back(character(QLatin1String(name), Json::object()));
+    for (const char* name : {"Ogre", "Pixie"})
+        sources.npcs.push_back(db().createNpc(QLatin1String(name), QStringLiteral(R"({"hp":9,"ac":11})")));
+    store.settle();
+    store.events.take();
+    // d20 faces 4, 18, 9, then 2 and 15 for the NPCs; the sheets add nothing.
+    test::FakeRandomSource random({3, 17, 8, 1, 14});
+    const std::optional<int> added = PartyRoster::add(db(), random, encounter, roster(), sources);
+    store.settle();
+    EXPECT_EQ(added, 5);
+    EXPECT_EQ(store.events.take(), 1);
+    QStringList order;
+    for (const Combatant& c : roster())
+        order << c.name + QLatin1Char('/') + QString::number(c.initiative);
+    EXPECT_EQ(order, (QStringList{"Bram/18", "Pixie/15", "Scout/10", "Cyl/9", "Ada/4", "Ogre/2"}));
+    EXPECT_EQ(log(), (QStringList{
+                         "R3 Ada joined (Initiative 4, HP 10/10)", "R3 Bram joined (Initiative 18, HP 10/10)",
+                         "R3 Cyl joined (Initiative 9, HP 10/10)", "R3 Ogre joined (Initiative 2, HP 9/9)",
+                         "R3 Pixie joined (Initiative 15, HP 9/9)"}));
+
+    PartyRoster::Sources failing;
+    failing.characters.push_back(character(QStringLiteral("Dana"), Json::object()));
+    failing.characters.push_back(
+        character(QStringLiteral("Eel"), json::parse(std::string_view(R"({"ac":"x"})"))));
+    failing.characters.push_back(character(QStringLiteral("Fay"), Json::object()));
+    store.settle();
+    store.events.take();
+    EXPECT_EQ(PartyRoster::add(db(), random, encounter, roster(), failing), std::nullopt);
+    store.settle();
+    EXPECT_EQ(store.events.take(), 1);
+    EXPECT_EQ(roster().size(), 7u);
+    EXPECT_EQ(log().last(), QStringLiteral("R3 Dana joined (Initiative 15, HP 10/10)"));
 }
 
 } // namespace

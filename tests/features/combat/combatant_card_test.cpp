@@ -1,6 +1,7 @@
 #include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/combat/add_combatant_card.h"
+#include "features/combat/card_spot.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combat_page_fixture.h"
 #include "features/combat/combat_sidebar.h"
@@ -164,6 +165,73 @@ TEST_F(CombatantCardTest, DamageDownsAndShowsTheSaves)
     EXPECT_EQ(goblin->failureMarks()->count(), 0);
     EXPECT_EQ(log().mid(log().size() - 2),
               (QStringList{"R1 Goblin healed 1 (HP 1/10)", "R1 Goblin took 1 (HP 0/10)"}));
+}
+
+// The card paints its texts and badges itself: each state shows what it should where a
+// label or badge stood, and a screen reader hears the same from the card.
+TEST_F(CombatantCardTest, EachStatePaintsAndSaysItsTexts)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Orc"), 10, 4, 15}});
+    change(QStringLiteral("Orc"), [](auto& c) {
+        c.hp = 0;
+        c.deathSavesFail = 2;
+        c.isHidden = true;
+        c.conditions = QStringLiteral(R"(["Prone","Hexed"])");
+    });
+    struct Shown
+    {
+        QString name, turn, hidden, source, ac, hp, badges, description;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [](CombatantCard* c) {
+        QStringList badges;
+        for (const CardSpot* badge : c->conditionBadges())
+            badges << (badge->isVisible() ? badge->text() : QStringLiteral("(unseen)"));
+        const auto seen = [](const CardSpot* spot) { return spot->isVisible() ? spot->text() : QString(); };
+        return Shown{seen(c->nameLabel()),   seen(c->turnBadge()), seen(c->hiddenBadge()),
+                     seen(c->sourceLabel()), seen(c->acLabel()),   seen(c->hpLabel()),
+                     badges.join(QLatin1Char(',')),
+                     c->accessibleName() + QStringLiteral(": ") + c->accessibleDescription()};
+    };
+    const auto check = [&](int at, const Shown& expected) {
+        SCOPED_TRACE(expected.name.toStdString());
+        const Shown now = shown(card(at));
+        EXPECT_EQ(now.name, expected.name);
+        EXPECT_EQ(now.turn, expected.turn);
+        EXPECT_EQ(now.hidden, expected.hidden);
+        EXPECT_EQ(now.source, expected.source);
+        EXPECT_EQ(now.ac, expected.ac);
+        EXPECT_EQ(now.hp, expected.hp);
+        EXPECT_EQ(now.badges, expected.badges);
+        EXPECT_EQ(now.description, expected.description);
+    };
+    check(0, {"Ada", "Turn", "", "Custom", "AC 12", "HP 20 / 20", "", "Ada: Turn, Custom, AC 12, HP 20 / 20"});
+    check(1, {"Orc", "", "Hidden", "Custom", "AC 12", "HP 0 / 15", "Prone,Hexed",
+              "Orc: Hidden, Custom, AC 12, HP 0 / 15, Death saves: 0 successes, 2 failures, "
+              "Conditions: Prone, Hexed"});
+
+    // In place: the turn passes, a condition goes, HP comes back.
+    CombatantCard* orc = card(1);
+    page->nextTurn();
+    change(QStringLiteral("Orc"), [](auto& c) {
+        c.hp = 6;
+        c.conditions = QStringLiteral(R"(["Hexed"])");
+    });
+    ASSERT_EQ(card(1), orc);
+    check(0, {"Ada", "", "", "Custom", "AC 12", "HP 20 / 20", "", "Ada: Custom, AC 12, HP 20 / 20"});
+    check(1, {"Orc", "Turn", "Hidden", "Custom", "AC 12", "HP 6 / 15", "Hexed",
+              "Orc: Turn, Hidden, Custom, AC 12, HP 6 / 15, Conditions: Hexed"});
+
+    // Its texts are no widgets of their own, save those of its fields.
+    for (CombatantCard* each : page->roster()->rows()) {
+        EXPECT_TRUE(each->findChildren<AppBadge*>().isEmpty());
+        for (const TextLabel* label : each->findChildren<TextLabel*>()) {
+            bool inField = false;
+            for (const QWidget* w = label->parentWidget(); w != each && !inField; w = w->parentWidget())
+                inField = qobject_cast<const AppTextField*>(w) != nullptr;
+            EXPECT_TRUE(inField) << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(CombatantCardTest, HealingStopsAtTheCapButLogsTheAsk)
