@@ -234,10 +234,12 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
     // While the palette shows, the window beneath is drawn from the picture taken as it opened:
     // it must look as the widgets beneath paint themselves, in either theme, after what the
     // opening changed beneath (the field it took the focus from), and after what changes
-    // beneath while it is open (a text, a new size, a new theme) once that happened or it closed.
-    enum class Change { none, text, size, theme };
+    // beneath while it is open (a text, a new size, a new theme) once that happened or it closed;
+    // with nothing changed beneath, it closes putting that picture back.
+    enum class Change { none, untouched, text, size, theme };
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        for (const Change change : {Change::none, Change::text, Change::size, Change::theme}) {
+        for (const Change change :
+             {Change::none, Change::untouched, Change::text, Change::size, Change::theme}) {
             SCOPED_TRACE(testing::Message()
                          << "dark " << (mode == ThemeMode::dark) << ", change " << int(change));
             setTheme(mode);
@@ -254,6 +256,9 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
                 layer->dropBackdrop();
                 EXPECT_EQ(opened, shownImage());
                 EXPECT_EQ(opened, paintedImage());
+                break;
+            case Change::untouched:
+                EXPECT_EQ(opened, shownImage());
                 break;
             case Change::text:
                 beneath->setText(QStringLiteral("after"));
