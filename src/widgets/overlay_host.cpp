@@ -1,6 +1,7 @@
 #include "widgets/overlay_host.h"
 
 #include "platform/timer_source.h"
+#include "state/state_container.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
 
@@ -755,6 +756,9 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
     // follows the focus) or the platform's business.
     if (!receiver->isWidgetType() && !platformWindow &&
         (!runsCode(event->type()) || drivesAnimations(receiver)))
+        return;
+    // The state container's own calls let go of values no one watches any more.
+    if (qobject_cast<const StateContainer*>(receiver) != nullptr)
         return;
     // The timers of controllers belong to no object: the layer's (a search typed, waited on) as
     // well as the page's, whose changes reach the page as deliveries of their own.
