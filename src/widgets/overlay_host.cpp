@@ -702,6 +702,8 @@ bool passesThroughWindow(QEvent::Type type, bool platformWindow)
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
     case QEvent::HoverLeave:
+    case QEvent::CursorChange:
+    case QEvent::ToolTipChange:
     // A layer added, shown or taken away; what a new layout moves beneath gets events of its own.
     case QEvent::ChildAdded:
     case QEvent::ChildPolished:
@@ -757,13 +759,17 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
     if (!receiver->isWidgetType() && !platformWindow &&
         (!runsCode(event->type()) || drivesAnimations(receiver)))
         return;
-    // The state container's own calls let go of values no one watches any more.
-    if (qobject_cast<const StateContainer*>(receiver) != nullptr)
+    // The state container's own calls let go of values no one watches any more; the application's
+    // timers show tooltips, windows of their own.
+    if (qobject_cast<const StateContainer*>(receiver) != nullptr || event->type() == QEvent::ToolTip ||
+        (receiver == QCoreApplication::instance() && event->type() == QEvent::Timer))
         return;
     // The timers of controllers belong to no object: the layer's (a search typed, waited on) as
-    // well as the page's, whose changes reach the page as deliveries of their own.
-    if (event->type() == QEvent::Timer && receiver->parent() == nullptr &&
-        qobject_cast<const QTimer*>(receiver) != nullptr)
+    // well as the page's, whose changes reach the page as deliveries of their own. A plain
+    // object does nothing on a timer.
+    if (event->type() == QEvent::Timer &&
+        ((receiver->parent() == nullptr && qobject_cast<const QTimer*>(receiver) != nullptr) ||
+         receiver->metaObject() == &QObject::staticMetaObject))
         return;
     // A widget that does not show, unless it is just being hidden; a layout about to run, whose
     // moves show in their own events.
