@@ -320,9 +320,8 @@ bool OverlayLayer::hideOverPicture()
     setUpdatesEnabled(false);
     hide();
     setGeometry(QRect(pos(), QSize()));
-    // What had the pointer or the focus as the layer opened may look otherwise by now (a hover
-    // fading out): drawn live.
-    window->update(m_stateRegion);
+    // What had the pointer as the layer opened may look otherwise by now (a hover fading out).
+    window->update(m_pointedRegion);
     return true;
 }
 
@@ -601,6 +600,7 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
                    !layer->isAncestorOf(widget) && widget->isVisible();
         };
         QRegion changed;
+        layer->m_pointedRegion = QRegion();
         const auto around = [](const QRect& rect) {
             return rect.adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
         };
@@ -621,9 +621,10 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
                 rect &= QRect(rect.left(), y - kPointerReach, rect.width(), 2 * kPointerReach);
             }
             changed += around(rect);
+            // Drawn live as the layer closes (the focus coming back draws its widget anew).
+            layer->m_pointedRegion = around(rect);
         }
         layer->redrawBackdrop(changed);
-        layer->m_stateRegion = changed;
         // From here the picture is the window beneath as it is, until something may change it.
         layer->m_beneathChanged = false;
         watchBeneath();
@@ -771,9 +772,9 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
         ((receiver->parent() == nullptr && qobject_cast<const QTimer*>(receiver) != nullptr) ||
          receiver->metaObject() == &QObject::staticMetaObject))
         return;
-    // A widget that does not show, unless it is just being hidden; a layout about to run, whose
-    // moves show in their own events.
-    if (receiver->isWidgetType() && event->type() != QEvent::Hide && event->type() != QEvent::HideToParent &&
+    // A widget that does not show, unless it is just being hidden (Hide comes only to a widget
+    // that showed); a layout about to run, whose moves show in their own events.
+    if (receiver->isWidgetType() && event->type() != QEvent::Hide &&
         (!static_cast<const QWidget*>(receiver)->isVisible() || event->type() == QEvent::LayoutRequest))
         return;
     // An object that is not a widget coming or going: what it does shows in its own events.

@@ -111,8 +111,8 @@ private:
     QImage m_backdrop;
     // Something beneath the layer may have changed since the picture was taken.
     bool m_beneathChanged = false;
-    // Where the widgets that had the pointer or the focus as the layer opened are drawn.
-    QRegion m_stateRegion;
+    // Where the widget that had the pointer as the layer opened is drawn.
+    QRegion m_pointedRegion;
     bool m_pressOnBarrier = false;
     bool m_closing = false;
 };
