@@ -5,7 +5,10 @@
 // counters are each part's own repaint, so that what a full repaint costs shows part by part:
 // sidebar_ms, top_bar_ms, pins_ms and page_ms (medians). Pages: dashboard, the NPC register,
 // a character's sheet, the settings. FULL_REPAINT_SHOT=/tmp/repaint_ saves each window as a
-// picture, named after its page's first path segment. Run by hand:
+// picture, named after its page's first path segment. "DialogClose/<page>/<picture>" closes a
+// dialog over the page: its closing and the paint that follows, with the picture of the window
+// the dialog took as it opened put back (1) or, as when something changed beneath, every widget
+// beneath painted again (0); delete_ms is the dialog's deletion, a turn later. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_full_repaint
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
@@ -25,8 +28,11 @@
 #include "support/ui/window_store.h"
 #include "thread_clock.h"
 #include "ui/route_page.h"
+#include "widgets/app_dialog.h"
+#include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -141,6 +147,39 @@ void BM_FullRepaint(benchmark::State& state)
     state.counters["page_ms"] = median(content);
 }
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_DialogClose(benchmark::State& state)
+{
+    const auto page = std::size_t(state.range(0));
+    const bool picture = state.range(1) != 0;
+    state.SetLabel(kPageNames[page]);
+    Scene scene(kPages[page]);
+    std::vector<double> deletion;
+    for (auto _ : state) {
+        OverlayLayer* layer =
+            (new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false))->open(scene.window.get());
+        bench::PageOpening::settle();
+        if (!picture)
+            layer->dropBackdrop();
+        bench::PageOpening::settle();
+        // The closing turn, then the window's paint that it asked for.
+        double start = bench::threadSeconds();
+        layer->dismiss();
+        QEvent paint(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(scene.window.get(), &paint);
+        state.SetIterationTime(bench::threadSeconds() - start);
+        start = bench::threadSeconds();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendEvent(scene.window.get(), &paint);
+        deletion.push_back(bench::threadSeconds() - start);
+    }
+    state.counters["delete_ms"] = median(deletion);
+}
+BENCHMARK(BM_DialogClose)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 } // namespace
 

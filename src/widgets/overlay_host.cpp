@@ -1,10 +1,12 @@
 #include "widgets/overlay_host.h"
 
 #include "platform/timer_source.h"
+#include "state/state_container.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/out_of_sight_layout.h"
 #include "theme/theme_controller.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCursor>
@@ -75,6 +77,9 @@ OverlayLayer::OverlayLayer(QWidget* window, QWidget* panel, const OverlayOptions
 {
     setObjectName(QStringLiteral("overlayLayer"));
     setFocusPolicy(m_options.modal ? Qt::StrongFocus : Qt::NoFocus);
+    // The layer holds the keyboard only until its panel takes it: a ring around the whole
+    // window for that moment would change the window beneath the layer's picture.
+    setProperty("focusRing", false);
     m_panel->setParent(this);
     m_panel->show();
     // Someone else deleting the panel must not leave an empty barrier over the window.
@@ -126,6 +131,13 @@ void OverlayLayer::relayout()
     // repaint of the whole window beneath it.
     if (geometry() == before && m_panel->geometry() == panelBefore && isVisible())
         return;
+    // The panel moving inside the layer repaints where it was and where it is; the layer adds
+    // its shadow around both, and nothing else of it changed.
+    if (geometry() == before && isVisible()) {
+        const QMargins margins = shadowMargins(m_options, this);
+        update(QRegion(panelBefore.marginsAdded(margins)) | m_panel->geometry().marginsAdded(margins));
+        return;
+    }
     update();
 }
 
@@ -162,9 +174,6 @@ void OverlayLayer::takeBackdrop()
             std::memcpy(m_backdrop.scanLine(row), image->constScanLine(row), length);
     }
     m_backdrop.setDevicePixelRatio(ratio);
-    QPainter painter(&m_backdrop);
-    fillInBands(painter, QRect(QPoint(), window->size()), m_options.scrim);
-    painter.end();
     // Drawn whole by the layer, the window beneath is not painted while the layer shows.
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
@@ -195,10 +204,6 @@ void OverlayLayer::redrawBackdrop(const QRegion& region)
             flags |= QWidget::DrawWindowBackground;
         widget->render(&m_backdrop, widget->pos() + own.boundingRect().topLeft(), own, flags);
     }
-    QPainter painter(&m_backdrop);
-    for (const QRect& rect : part)
-        fillInBands(painter, rect, m_options.scrim);
-    painter.end();
     update(part.translated(-pos()));
 }
 
@@ -237,8 +242,10 @@ void OverlayLayer::finish(bool dismissed)
         return;
     m_closing = true;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
-    hideBeneathDrawn();
-    // The window beneath paints anew where the layer was, with whatever changed under it.
+    // The window as it was put back when nothing beneath changed; otherwise the window beneath
+    // paints anew where the layer was, with whatever changed under it.
+    if (!hideOverPicture())
+        hideBeneathDrawn();
     releaseBackdrop();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (m_host)
@@ -270,6 +277,54 @@ void OverlayLayer::hideBeneathDrawn()
         parentWidget()->update(drawn);
     }
     setGeometry(QRect(pos(), QSize()));
+}
+
+bool OverlayLayer::hideOverPicture()
+{
+    QWidget* window = parentWidget();
+    if (m_host)
+        m_host->endPainting();
+    if (m_backdrop.isNull() || m_beneathChanged || !isVisible() || !window->isVisible())
+        return false;
+    // What shows above the layer (a layer opened over it, kept open) is not in the picture.
+    bool above = false;
+    for (QObject* child : window->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (above && widget != nullptr && !widget->isWindow() && widget->isVisible())
+            return false;
+        above = above || child == this;
+    }
+    QBackingStore* store = window->backingStore();
+    const auto* shown = store != nullptr ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (shown == nullptr || shown->size() != m_backdrop.size() || shown->format() != m_backdrop.format())
+        return false;
+    const QRect area = geometry();
+    const qreal ratio = m_backdrop.devicePixelRatio();
+    const QRect pixels =
+        QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() &
+        m_backdrop.rect();
+    store->beginPaint(area);
+    if (auto* image = dynamic_cast<QImage*>(store->paintDevice());
+        image != nullptr && image->size() == m_backdrop.size() && image->format() == m_backdrop.format()) {
+        const int bytesPerPixel = image->depth() / 8;
+        const auto offset = std::size_t(pixels.left()) * std::size_t(bytesPerPixel);
+        const auto length = std::size_t(pixels.width()) * std::size_t(bytesPerPixel);
+        for (int row = pixels.top(); row <= pixels.bottom(); ++row)
+            std::memcpy(image->scanLine(row) + offset, m_backdrop.constScanLine(row) + offset, length);
+    } else {
+        store->endPaint();
+        return false;
+    }
+    store->endPaint();
+    store->flush(QRegion(area), window->windowHandle());
+    // Hidden with its updates off, the layer marks nothing beneath it to be painted: what asked to
+    // be painted beneath in this turn still is, over the picture.
+    setUpdatesEnabled(false);
+    hide();
+    setGeometry(QRect(pos(), QSize()));
+    // What had the pointer as the layer opened may look otherwise by now (a hover fading out).
+    window->update(m_pointedRegion);
+    return true;
 }
 
 QWidget* OverlayLayer::focusToRestore() const
@@ -313,6 +368,10 @@ void OverlayLayer::paintEvent(QPaintEvent* event)
             painter.drawImage(QPointF(rect.topLeft()), m_backdrop, source);
         }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // The picture stays the window as it is beneath, to be put back as the layer closes:
+        // the barrier goes over it here, as it goes over the live widgets.
+        for (const QRect& rect : event->region())
+            fillInBands(painter, rect, m_options.scrim);
     } else if (wantsBackdrop(m_options)) {
         // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
         fillInBands(painter, rect(), m_options.scrim);
@@ -543,6 +602,7 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
                    !layer->isAncestorOf(widget) && widget->isVisible();
         };
         QRegion changed;
+        layer->m_pointedRegion = QRegion();
         const auto around = [](const QRect& rect) {
             return rect.adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
         };
@@ -563,8 +623,13 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
                 rect &= QRect(rect.left(), y - kPointerReach, rect.width(), 2 * kPointerReach);
             }
             changed += around(rect);
+            // Drawn live as the layer closes (the focus coming back draws its widget anew).
+            layer->m_pointedRegion = around(rect);
         }
         layer->redrawBackdrop(changed);
+        // From here the picture is the window beneath as it is, until something may change it.
+        layer->m_beneathChanged = false;
+        watchBeneath();
     }
 }
 
@@ -587,10 +652,178 @@ OverlayLayer* OverlayHost::topLayer() const
 void OverlayHost::remove(OverlayLayer* layer)
 {
     m_layers.removeIf([layer](const QPointer<OverlayLayer>& entry) { return !entry || entry == layer; });
+    watchBeneath();
+}
+
+void OverlayHost::watchBeneath()
+{
+    const bool wanted =
+        std::any_of(m_layers.cbegin(), m_layers.cend(), [](const QPointer<OverlayLayer>& layer) {
+            return layer && layer->hasBackdrop() && !layer->m_beneathChanged;
+        });
+    if (wanted == m_watching)
+        return;
+    m_watching = wanted;
+    m_painting = false;
+    // The application's filter sees the window's events too: one filter, so that each event is
+    // seen once.
+    if (wanted) {
+        m_window->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+        m_window->installEventFilter(this);
+    }
+}
+
+namespace {
+
+// What the window and its platform window receive as a layer shows and the user works in it:
+// painting, and input on its way to the layer under the pointer or holding the keyboard.
+bool passesThroughWindow(QEvent::Type type, bool platformWindow)
+{
+    switch (type) {
+    case QEvent::Timer:
+        // The platform window's timer paces its paints; the window's own may be anything.
+        return platformWindow;
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::Paint:
+    case QEvent::Expose:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::CursorChange:
+    case QEvent::ToolTipChange:
+    // A layer added, shown or taken away; what a new layout moves beneath gets events of its own.
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+    case QEvent::LayoutRequest:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What runs a program's own code in an object that is not a widget: a queued call or signal,
+// a timer, a socket, a deletion, an event of its own.
+bool runsCode(QEvent::Type type)
+{
+    return type == QEvent::MetaCall || type == QEvent::Timer || type == QEvent::SockAct ||
+           type == QEvent::SockClose || type == QEvent::DeferredDelete || type >= QEvent::User;
+}
+
+// The clock of every animation: a layer's (a select's turning arrow) as well as one beneath.
+// What an animation changes beneath is the pointer's or the focus's look as the layer opened,
+// drawn live as it closes, or a widget that asks to be painted frame after frame.
+bool drivesAnimations(const QObject* object)
+{
+    if (qobject_cast<const QAbstractAnimation*>(object) != nullptr)
+        return true;
+    const char* name = object->metaObject()->className();
+    return std::strcmp(name, "QAnimationTimer") == 0 || std::strcmp(name, "QUnifiedTimer") == 0 ||
+           std::strcmp(name, "QDefaultAnimationDriver") == 0;
+}
+
+} // namespace
+
+void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
+{
+    // A widget beneath that asks to be painted (its update()) makes the window paint, with no
+    // event of its own: the paint covered by the layer's picture then paints nothing. A paint
+    // of the window in which nothing of the layers was painted either was such a one.
+    if (event->type() == QEvent::Paint)
+        m_layerPainted = true;
+    else
+        endPainting();
+    if (receiver == m_window && event->type() == QEvent::UpdateRequest) {
+        m_painting = true;
+        m_layerPainted = false;
+        return;
+    }
+    const bool platformWindow = receiver == m_window->windowHandle();
+    if ((receiver == m_window || platformWindow) && passesThroughWindow(event->type(), platformWindow))
+        return;
+    // Otherwise what an object that is not a widget receives is a copy of a widget's (the style
+    // follows the focus) or the platform's business.
+    if (!receiver->isWidgetType() && !platformWindow &&
+        (!runsCode(event->type()) || drivesAnimations(receiver)))
+        return;
+    // The state container's own calls let go of values no one watches any more; the application's
+    // timers show tooltips, windows of their own.
+    if (qobject_cast<const StateContainer*>(receiver) != nullptr || event->type() == QEvent::ToolTip ||
+        (receiver == QCoreApplication::instance() && event->type() == QEvent::Timer))
+        return;
+    // The timers of controllers belong to no object: the layer's (a search typed, waited on) as
+    // well as the page's, whose changes reach the page as deliveries of their own. A plain
+    // object does nothing on a timer.
+    if (event->type() == QEvent::Timer &&
+        ((receiver->parent() == nullptr && qobject_cast<const QTimer*>(receiver) != nullptr) ||
+         receiver->metaObject() == &QObject::staticMetaObject))
+        return;
+    // A widget that does not show, unless it is just being hidden (Hide comes only to a widget
+    // that showed); a layout about to run, whose moves show in their own events.
+    if (receiver->isWidgetType() && event->type() != QEvent::Hide &&
+        (!static_cast<const QWidget*>(receiver)->isVisible() || event->type() == QEvent::LayoutRequest))
+        return;
+    // An object that is not a widget coming or going: what it does shows in its own events.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished ||
+        event->type() == QEvent::ChildRemoved) {
+        const QObject* child = static_cast<const QChildEvent*>(event)->child();
+        if (child == nullptr || !child->isWidgetType())
+            return;
+    }
+    // An event inside a layer changes nothing beneath it, nor beneath the layers under it; inside
+    // a closed one (kept, or about to go) nothing at all.
+    qsizetype holder = -1;
+    for (const QObject* object = receiver; object != nullptr; object = object->parent()) {
+        if (object->parent() != m_window)
+            continue;
+        if (const auto* layer = qobject_cast<const OverlayLayer*>(object)) {
+            holder = m_layers.indexOf(QPointer<OverlayLayer>(const_cast<OverlayLayer*>(layer)));
+            if (holder < 0 || layer->isClosing())
+                return;
+        }
+        break;
+    }
+    markBeneathChanged(holder);
+}
+
+void OverlayHost::endPainting()
+{
+    if (!m_painting)
+        return;
+    m_painting = false;
+    if (!m_layerPainted)
+        markBeneathChanged(-1);
+}
+
+void OverlayHost::markBeneathChanged(qsizetype holder)
+{
+    for (qsizetype i = holder + 1; i < m_layers.size(); ++i) {
+        if (OverlayLayer* layer = m_layers[i]; layer != nullptr && layer->hasBackdrop())
+            layer->m_beneathChanged = true;
+    }
+    watchBeneath();
 }
 
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_watching)
+        noteEvent(watched, event);
     if (watched == m_window && event->type() == QEvent::Resize) {
         for (OverlayLayer* layer : layers()) {
             layer->dropBackdrop();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -90,19 +91,28 @@ private:
     QRect placedPanelRect() const;
     // Where the keyboard goes back to once the layer closes.
     QWidget* focusToRestore() const;
-    // Takes the window's look from its backing store, under the barrier, before the layer shows.
+    // Takes the window's look from its backing store, before the layer shows.
     void takeBackdrop();
     // Draws what lies beneath the layer within `region` into the backdrop again.
     void redrawBackdrop(const QRegion& region);
     // Hands the backdrop's memory back to the host for the next layer.
     void releaseBackdrop();
+    // Puts the picture back into the window where the layer was, in place of a repaint of every
+    // widget beneath, and hides the layer; false (nothing done) unless the picture is the window
+    // as it is beneath.
+    bool hideOverPicture();
 
     QWidget* m_panel;
     QPointer<OverlayHost> m_host;
     OverlayOptions m_options;
     QPointer<QWidget> m_previousFocus;
-    // The window as it was when the layer opened, the barrier's colour laid over it.
+    // The window as it was when the layer opened, without the barrier, and what the widgets
+    // that lost the focus or the pointer to the layer look like since.
     QImage m_backdrop;
+    // Something beneath the layer may have changed since the picture was taken.
+    bool m_beneathChanged = false;
+    // Where the widget that had the pointer as the layer opened is drawn.
+    QRegion m_pointedRegion;
     bool m_pressOnBarrier = false;
     bool m_closing = false;
 };
@@ -149,12 +159,25 @@ private:
     QImage spareBackdrop(const QImage& like);
     // Makes that memory ahead and touches it, a band of rows a turn.
     void warmSpareBackdrop();
+    // Watches the application's events while a layer draws the window from a picture, and
+    // stops once none does.
+    void watchBeneath();
+    // Marks the layers that an event to `receiver` may change the window beneath of.
+    void noteEvent(const QObject* receiver, const QEvent* event);
+    // Judges the window's last paint once it is over.
+    void endPainting();
+    // Marks the layers above the one at `holder` (-1: all of them).
+    void markBeneathChanged(qsizetype holder);
     friend class OverlayLayer;
 
     QWidget* m_window;
     QImage m_spareBackdrop;
     int m_spareRowsTouched = 0;
     bool m_warming = false;
+    bool m_watching = false;
+    // The window is painting; whether any paint reached a widget, the layers' among them.
+    bool m_painting = false;
+    bool m_layerPainted = false;
     QList<QPointer<OverlayLayer>> m_layers;
     TimerSource* m_timers = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell_test_support.h"
 
+#include "support/ui/paint_count.h"
+
 #include "data/sheet/sheet_data.h"
 #include "features/search/command_palette.h"
 #include "features/search/result_row.h"
@@ -234,10 +236,12 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
     // While the palette shows, the window beneath is drawn from the picture taken as it opened:
     // it must look as the widgets beneath paint themselves, in either theme, after what the
     // opening changed beneath (the field it took the focus from), and after what changes
-    // beneath while it is open (a text, a new size, a new theme) once that happened or it closed.
-    enum class Change { none, text, size, theme };
+    // beneath while it is open (a text, a new size, a new theme) once that happened or it closed;
+    // with nothing changed beneath while it showed, it closes putting that picture back.
+    enum class Change { none, untouched, text, size, theme };
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        for (const Change change : {Change::none, Change::text, Change::size, Change::theme}) {
+        for (const Change change :
+             {Change::none, Change::untouched, Change::text, Change::size, Change::theme}) {
             SCOPED_TRACE(testing::Message()
                          << "dark " << (mode == ThemeMode::dark) << ", change " << int(change));
             setTheme(mode);
@@ -255,6 +259,9 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
                 EXPECT_EQ(opened, shownImage());
                 EXPECT_EQ(opened, paintedImage());
                 break;
+            case Change::untouched:
+                EXPECT_EQ(opened, shownImage());
+                break;
             case Change::text:
                 beneath->setText(QStringLiteral("after"));
                 break;
@@ -270,10 +277,18 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
                 break;
             }
             EXPECT_EQ(QApplication::focusWidget(), palette->field());
+            // Far from the field and the pointer, drawn again only with the whole window: not
+            // when the picture is put back, with what changed in the closing turn (the text)
+            // painted over it.
+            QWidget* brand = window().findChild<QWidget*>(QStringLiteral("sidebarBrand"));
+            ASSERT_NE(brand, nullptr);
+            const test::PaintCount brandPaints(brand);
             press(Qt::Key_Escape);
             EXPECT_EQ(openPalettes(), 0);
             EXPECT_EQ(QApplication::focusWidget(), beneath);
-            EXPECT_EQ(shownImage(), paintedImage());
+            const QImage closed = shownImage();
+            EXPECT_EQ(brandPaints.paints == 0, change == Change::untouched || change == Change::text);
+            EXPECT_EQ(closed, paintedImage());
             delete beneath;
         }
     }
@@ -306,19 +321,25 @@ TEST_F(CommandPaletteScreen, TheDisplayShowsTheWindowBeneathAsItIsInARealWindow)
     const auto displayed = [this](const QImage& image) {
         return waitUntil([&] { return screenImage().convertToFormat(QImage::Format_RGB32) == image; });
     };
-    ASSERT_NE(openPalette(), nullptr);
-    OverlayLayer* layer = overlay();
-    ASSERT_NE(layer, nullptr);
-    EXPECT_TRUE(layer->hasBackdrop());
-    const QImage opened = shownImage();
-    EXPECT_TRUE(displayed(opened));
-    layer->dropBackdrop();
-    EXPECT_EQ(shownImage(), opened);
-    EXPECT_TRUE(displayed(opened));
-    press(Qt::Key_Escape);
-    const QImage closed = shownImage();
-    EXPECT_EQ(closed, paintedImage());
-    EXPECT_TRUE(displayed(closed));
+    // Closing over the window painted live, and putting back the picture of it.
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "live " << live);
+        ASSERT_NE(openPalette(), nullptr);
+        OverlayLayer* layer = overlay();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->hasBackdrop());
+        const QImage opened = shownImage();
+        EXPECT_TRUE(displayed(opened));
+        if (live) {
+            layer->dropBackdrop();
+            EXPECT_EQ(shownImage(), opened);
+            EXPECT_TRUE(displayed(opened));
+        }
+        press(Qt::Key_Escape);
+        const QImage closed = shownImage();
+        EXPECT_EQ(closed, paintedImage());
+        EXPECT_TRUE(displayed(closed));
+    }
 }
 
 TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)

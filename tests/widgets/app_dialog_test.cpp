@@ -11,9 +11,11 @@
 #include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <optional>
 
@@ -320,26 +322,49 @@ TEST_F(AppDialogTest, TheFocusMovingIntoAndInsideTheDialogRepaintsNothingBeneath
     ASSERT_TRUE(layer->isVisible());
 }
 
+// A widget whose look changes with no event of its own: only its update() asks for a paint.
+class Swatch : public QWidget
+{
+public:
+    QColor colour = Qt::darkGreen;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
 TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNothing)
 {
+    // What happens beneath a dialog while it is open.
+    enum class Beneath { nothing, delivery, paint, closing };
     struct Case
     {
         const char* name;
         bool menu;
-        // Paints of a page widget clear of the panel, beneath the barrier, as the layer closes
-        // and then goes away.
+        Beneath beneath;
+        // Paints of a page widget under the panel and of one clear of it, beneath the barrier,
+        // as the layer closes and then goes away.
+        int beneathPaints;
         int farPaints;
     };
     // A menu's barrier darkens nothing: only what its panel and shadow covered is drawn again.
-    // A dialog's darkens the whole window, drawn again once as it closes.
-    const Case cases[] = {{"menu", true, 0}, {"dialog", false, 1}};
+    // A dialog's darkens the whole window: as it closes it puts back the picture of the window
+    // it took as it opened, unless something beneath may have changed meanwhile (a delivery to
+    // it, a paint of the window that painted nothing of the layer); then the whole window is
+    // drawn again once. What asked to be painted in the closing turn is painted over the picture.
+    const Case cases[] = {
+        {"menu", true, Beneath::nothing, 1, 0},
+        {"dialog", false, Beneath::nothing, 0, 0},
+        {"dialog, a delivery beneath", false, Beneath::delivery, 1, 1},
+        {"dialog, a paint beneath", false, Beneath::paint, 1, 1},
+        {"dialog, a change beneath as it closes", false, Beneath::closing, 0, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeWindow();
         auto* anchor = new QPushButton(QStringLiteral("More"));
         auto* beneath = new QWidget;
         beneath->setFixedHeight(200);
-        auto* far = new QWidget;
+        auto* far = new Swatch;
         far->setFixedHeight(40);
         layout->addWidget(anchor, 0, Qt::AlignLeft);
         layout->addWidget(beneath);
@@ -349,22 +374,51 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         if (c.menu) {
             AppMenuEntry entry;
             entry.label = QStringLiteral("Rename");
-            AppPopupMenu::open(anchor, {entry}, {}, [](int) {}, [] {});
+            AppPopupMenu::open(
+                anchor, {entry}, {}, [](int) {}, [] {});
         } else {
             (new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false))->open(window.get());
         }
         settle();
         OverlayLayer* layer = topLayer();
         ASSERT_NE(layer, nullptr);
-        ASSERT_TRUE(layer->panelRect().intersects(QRect(beneath->mapTo(window.get(), QPoint()), beneath->size())));
+        ASSERT_TRUE(
+            layer->panelRect().intersects(QRect(beneath->mapTo(window.get(), QPoint()), beneath->size())));
+        EXPECT_EQ(layer->hasBackdrop(), !c.menu);
+        const auto recolour = [far] {
+            far->colour = Qt::darkMagenta;
+            far->update();
+        };
+        switch (c.beneath) {
+        case Beneath::nothing:
+        case Beneath::closing:
+            break;
+        case Beneath::delivery:
+            QTimer::singleShot(0, far, recolour);
+            settle();
+            break;
+        case Beneath::paint:
+            recolour();
+            settle();
+            break;
+        }
         const QPointer<OverlayLayer> going(layer);
         test::PaintCount beneathPaints(beneath);
         test::PaintCount farPaints(far);
+        if (c.beneath == Beneath::closing)
+            recolour();
         layer->dismiss();
-        EXPECT_TRUE(test::waitUntil([&] { return beneathPaints.paints > 0 && going.isNull(); }));
+        EXPECT_TRUE(test::waitUntil([&] {
+            return going.isNull() && beneathPaints.paints >= c.beneathPaints &&
+                   farPaints.paints >= c.farPaints;
+        }));
         settle();
+        EXPECT_EQ(beneathPaints.paints, c.beneathPaints);
         EXPECT_EQ(farPaints.paints, c.farPaints);
-        EXPECT_EQ(beneathPaints.paints, 1);
+        const auto* shown = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->convertToFormat(QImage::Format_RGB32),
+                  window->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 }
 
