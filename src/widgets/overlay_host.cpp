@@ -796,10 +796,37 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
             holder = m_layers.indexOf(QPointer<OverlayLayer>(const_cast<OverlayLayer*>(layer)));
             if (holder < 0 || layer->isClosing())
                 return;
+            noteInputInside(const_cast<OverlayLayer*>(layer), event);
         }
         break;
     }
     markBeneathChanged(holder);
+}
+
+void OverlayHost::noteInputInside(OverlayLayer* layer, const QEvent* event)
+{
+    // A button answers on its release, a key on its press; a press of the pointer changes only
+    // the pressed look.
+    const QEvent::Type type = event->type();
+    if (layer->m_options.quietBeneath || layer->m_answeringInput ||
+        (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease &&
+         type != QEvent::MouseButtonDblClick))
+        return;
+    // What the layer's own code does in answer may change what lies beneath, with no event there
+    // to tell: unless the layer closes in that answer (what changed then paints over the
+    // picture), the picture is not trusted. Looked at once the answer is over.
+    layer->m_answeringInput = true;
+    QMetaObject::invokeMethod(
+        layer,
+        [this, layer] {
+            layer->m_answeringInput = false;
+            if (layer->isClosing() || !layer->hasBackdrop())
+                return;
+            const qsizetype index = m_layers.indexOf(QPointer<OverlayLayer>(layer));
+            if (index >= 0)
+                markBeneathChanged(index - 1);
+        },
+        Qt::QueuedConnection);
 }
 
 void OverlayHost::endPainting()

@@ -39,6 +39,11 @@ struct OverlayOptions
     // destroyed the layer closes as dismissed; that happens from the event loop, when the
     // owner and everything connected to it are wholly gone, so no answer reaches them.
     QPointer<QObject> owner;
+    // What a user does inside the layer while it is open changes nothing beneath it (the
+    // palette's typing filters its own list), so the window's picture holds until it closes.
+    // Otherwise input the layer answers without closing may have changed something beneath,
+    // and the window is painted anew as the layer closes.
+    bool quietBeneath = false;
 };
 
 // A panel shown on top of a window's content, with its barrier. Closing hides the layer,
@@ -111,6 +116,9 @@ private:
     QImage m_backdrop;
     // Something beneath the layer may have changed since the picture was taken.
     bool m_beneathChanged = false;
+    // A key press or a click inside the layer is being answered: whether the layer is still open
+    // once it has been is looked at after.
+    bool m_answeringInput = false;
     // Where the widget that had the pointer as the layer opened is drawn.
     QRegion m_pointedRegion;
     bool m_pressOnBarrier = false;
@@ -165,6 +173,8 @@ private:
     // Marks the layers that an event to `receiver` may change the window beneath of.
     void noteEvent(const QObject* receiver, const QEvent* event);
     // Judges the window's last paint once it is over.
+    // Takes note of a key press or click that the layer's own code answers.
+    void noteInputInside(OverlayLayer* layer, const QEvent* event);
     void endPainting();
     // Marks the layers above the one at `holder` (-1: all of them).
     void markBeneathChanged(qsizetype holder);

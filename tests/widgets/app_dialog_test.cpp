@@ -335,7 +335,7 @@ protected:
 TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNothing)
 {
     // What happens beneath a dialog while it is open.
-    enum class Beneath { nothing, delivery, paint, closing };
+    enum class Beneath { nothing, delivery, paint, closing, typed };
     struct Case
     {
         const char* name;
@@ -357,6 +357,9 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         {"dialog, a delivery beneath", false, Beneath::delivery, 1, 1},
         {"dialog, a paint beneath", false, Beneath::paint, 1, 1},
         {"dialog, a change beneath as it closes", false, Beneath::closing, 0, 1},
+        // A key typed into the dialog changes a widget beneath in the dialog's own code, with
+        // no event beneath to tell: a layer that answered input and stayed open is drawn anew.
+        {"dialog, typed into, then closed", false, Beneath::typed, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,13 +374,21 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         layout->addStretch(1);
         layout->addWidget(far);
         showWindow();
+        QLineEdit* field = nullptr;
         if (c.menu) {
             AppMenuEntry entry;
             entry.label = QStringLiteral("Rename");
             AppPopupMenu::open(
                 anchor, {entry}, {}, [](int) {}, [] {});
         } else {
-            (new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false))->open(window.get());
+            field = new QLineEdit;
+            if (c.beneath == Beneath::typed) {
+                QObject::connect(field, &QLineEdit::textEdited, far, [far] {
+                    far->colour = Qt::darkCyan;
+                    far->update();
+                });
+            }
+            (new AppDialog(QStringLiteral("Rename"), field, 400, false))->open(window.get());
         }
         settle();
         OverlayLayer* layer = topLayer();
@@ -399,6 +410,10 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
             break;
         case Beneath::paint:
             recolour();
+            settle();
+            break;
+        case Beneath::typed:
+            QTest::keyClick(field, Qt::Key_A);
             settle();
             break;
         }

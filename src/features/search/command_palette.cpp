@@ -331,6 +331,8 @@ OverlayOptions paletteOptions(QWidget* context)
     options.radius = kRadius;
     options.elevation = 8;
     options.shadowColor = withOpacity(tokens.foreground, 0.12);
+    // Typing filters the palette's own list; what a row opens changes the window as it closes.
+    options.quietBeneath = true;
     options.place = [](const QSize& window) {
         const int width = std::max(0, std::min(CommandPalette::kWidth, window.width() - 2 * kSideMargin));
         const int height = std::max(0, std::min(CommandPalette::kHeight, window.height() - 2 * kEndMargin));
