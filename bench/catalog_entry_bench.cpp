@@ -9,6 +9,7 @@
 #include "data/json/json_util.h"
 #include "data/store/models.h"
 #include "features/reference/catalog_entry_dialog.h"
+#include "features/reference/catalog_entry_page.h"
 #include "screen_bench_main.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -16,6 +17,7 @@
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -110,10 +112,47 @@ void BM_OpenEntryDialog(benchmark::State& state)
     }
 }
 
+// The same dialog over a window whose stack also holds pages made ahead of their visit and
+// never shown, as the start makes the list pages. Qt's render, which takes the picture of the
+// window the dialog stands on, first sends every hidden widget of the window the sizes it was
+// given while hidden, so the first opening over such pages lays all of them out in its turn.
+// The argument is how many such pages (long entries on their pages) the stack holds.
+void BM_OpenEntryDialogOverPagesMadeAhead(benchmark::State& state)
+{
+    Window window;
+    auto* stack = new QStackedWidget(&window.widget);
+    stack->setGeometry(window.widget.rect());
+    stack->addWidget(new QWidget);
+    stack->show();
+    QApplication::processEvents();
+    const CatalogEntry entry = monster();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<QWidget*> ahead;
+        for (int i = 0; i < state.range(0); ++i) {
+            auto* page = new CatalogEntryPage;
+            page->setEntry(entry, entry.kind, QString());
+            stack->addWidget(page);
+            ahead.append(page);
+        }
+        settle();
+        state.ResumeTiming();
+        AppDialog* dialog = showCatalogEntryDialog(&window.widget, entry, false, entry.kind, {});
+        QCoreApplication::sendPostedEvents();
+        dialog->layer()->repaint();
+        state.PauseTiming();
+        dialog->closeDialog();
+        qDeleteAll(ahead);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_PlainTextLabel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEntryDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEntryDialogOverPagesMadeAhead)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
