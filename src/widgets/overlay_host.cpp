@@ -797,6 +797,12 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
             if (holder < 0 || layer->isClosing())
                 return;
             noteInputInside(const_cast<OverlayLayer*>(layer), event);
+            // Nor is a timer or a queued call of the layer's own: what it runs may change what
+            // lies beneath with only a repaint request, which has no event of its own.
+            const QEvent::Type type = event->type();
+            if (!layer->m_options.quietBeneath && !drivesAnimations(receiver) &&
+                (type == QEvent::Timer || type == QEvent::MetaCall || type >= QEvent::User))
+                holder -= 1;
         }
         break;
     }

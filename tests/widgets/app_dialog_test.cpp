@@ -335,7 +335,7 @@ protected:
 TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNothing)
 {
     // What happens beneath a dialog while it is open.
-    enum class Beneath { nothing, delivery, paint, closing, typed };
+    enum class Beneath { nothing, delivery, paint, closing, typed, ownCall };
     struct Case
     {
         const char* name;
@@ -360,6 +360,8 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         // A key typed into the dialog changes a widget beneath in the dialog's own code, with
         // no event beneath to tell: a layer that answered input and stayed open is drawn anew.
         {"dialog, typed into, then closed", false, Beneath::typed, 1, 1},
+        // As does a call queued inside the dialog (its own timer, a result it waited for).
+        {"dialog, a call of its own changes beneath", false, Beneath::ownCall, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,6 +416,14 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
             break;
         case Beneath::typed:
             QTest::keyClick(field, Qt::Key_A);
+            settle();
+            break;
+        case Beneath::ownCall:
+            // The dialog paints in the same window paint, so the paint alone tells nothing.
+            QTimer::singleShot(0, field, [&recolour, field] {
+                recolour();
+                field->update();
+            });
             settle();
             break;
         }
