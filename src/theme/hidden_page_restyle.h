@@ -76,6 +76,13 @@ private:
     // restyled, and lets it in then.
     void shield(QWidget* page);
     void unshield(QWidget* page);
+    // Shields the shown part of a covered window in pieces, each let go as the restyle
+    // reaches it, and the pieces it never reached once the covered windows are whole.
+    void shieldPieces(QWidget* window);
+    void releasePieces();
+    // Restyles a widget the restyle reached, letting the new palette into it first when it
+    // is a shielded piece.
+    void restyleReached(QWidget* widget);
     void watchShows();
     void settleIfDone();
 
@@ -98,6 +105,8 @@ private:
         QPalette palette;
     };
     QHash<QWidget*, Shield> m_shields;
+    // The shielded pieces of the covered windows.
+    QList<QPointer<QWidget>> m_pieces;
     // The widgets kept from hearing of a change of style, while quiet.
     QList<QPointer<QWidget>> m_quiet;
 };
