@@ -37,7 +37,9 @@ public:
     // Pages held back before and not restyled yet stay held back.
     void holdBack();
     // Takes the shown part of these windows out of the next restyle as well: they are
-    // covered by a picture while they are restyled.
+    // covered by a picture while they are restyled. A change of the application's palette
+    // then reaches the widgets above their pieces alone; each piece takes it as its restyle
+    // reaches it.
     void holdBackCovered(const QList<QWidget*>& windows);
     // Restyles the covered windows a few widgets a turn from the next turn on, and calls
     // `done` once they are whole.
