@@ -8,12 +8,20 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <vector>
+
 namespace rurevuru {
 
 namespace {
 
 // What one turn spends restyling, well inside a frame.
 constexpr qint64 kTurnBudgetNs = 3'000'000;
+
+// The pieces a covered window is shielded in: subtrees of at most this many widgets, each
+// taking the new palette in a turn of its own. Smaller subtrees take it at once, as a shield
+// would cost them as much as the change.
+constexpr int kPieceWidgets = 80;
+constexpr int kLeastPieceWidgets = 4;
 
 // The widgets of a window's visible part whose pages are out of sight: the pages of its
 // stacks other than the current one.
@@ -49,6 +57,32 @@ template <typename List> void subtree(QWidget* widget, List& widgets, bool shown
             continue;
         subtree(child, widgets, shownPart);
     }
+}
+
+// The widgets of a window's shown part in the order subtree() gives them, each with the
+// number of widgets in its own subtree (itself included).
+struct SizedWidget
+{
+    QWidget* widget;
+    int size;
+};
+
+int sizedSubtree(QWidget* widget, std::vector<SizedWidget>& widgets)
+{
+    const std::size_t at = widgets.size();
+    widgets.push_back({widget, 1});
+    int size = 1;
+    const bool stack = qobject_cast<QStackedWidget*>(widget) != nullptr;
+    for (QObject* object : widget->children()) {
+        if (!object->isWidgetType())
+            continue;
+        auto* child = static_cast<QWidget*>(object);
+        if (child->isWindow() || (stack && child->isHidden()))
+            continue;
+        size += sizedSubtree(child, widgets);
+    }
+    widgets[at].size = size;
+    return size;
 }
 
 // Polishes a widget left out of a restyle with the style in force, as the toolkit polishes
@@ -154,12 +188,46 @@ void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows)
 {
     for (QWidget* window : windows) {
         unmark(window, true);
+        shieldPieces(window);
         if (!m_covered.contains(window))
             m_covered.append(window);
     }
     m_queueMade = false;
     m_queue.clear();
     watchShows();
+}
+
+void HiddenPageRestyle::shieldPieces(QWidget* window)
+{
+    // Beneath the window's picture nothing is seen: the new palette goes into it a piece a
+    // turn, as each piece is restyled, rather than through the whole window at once. The
+    // widgets above the pieces take it now.
+    std::vector<SizedWidget> widgets;
+    sizedSubtree(window, widgets);
+    for (std::size_t i = 1; i < widgets.size();) {
+        const SizedWidget& sized = widgets[i];
+        if (sized.size > kPieceWidgets) {
+            ++i;
+            continue;
+        }
+        // A piece still shielded from a change before this one keeps its shield.
+        if (sized.size >= kLeastPieceWidgets && !m_shields.contains(sized.widget)) {
+            shield(sized.widget);
+            m_pieces.append(sized.widget);
+        }
+        i += std::size_t(sized.size);
+    }
+}
+
+void HiddenPageRestyle::releasePieces()
+{
+    // Left only by pieces that went out of the window's shown part before their turn.
+    const QList<QPointer<QWidget>> pieces = std::move(m_pieces);
+    m_pieces.clear();
+    for (const QPointer<QWidget>& piece : pieces) {
+        if (piece)
+            unshield(piece);
+    }
 }
 
 void HiddenPageRestyle::restyleCovered(std::function<void()> done)
@@ -291,12 +359,14 @@ bool HiddenPageRestyle::restyleFirst(QList<QPointer<QWidget>>& pages, const QEla
         m_queueMade = true;
     }
     while (!m_queue.isEmpty()) {
-        restyle(m_queue.takeFirst());
+        restyleReached(m_queue.takeFirst());
         if (budget != nullptr && !m_queue.isEmpty() && budget->nsecsElapsed() >= kTurnBudgetNs)
             return false;
     }
     pages.removeFirst();
     m_queueMade = false;
+    if (&pages == &m_covered && m_covered.isEmpty())
+        releasePieces();
     return true;
 }
 
@@ -308,13 +378,15 @@ void HiddenPageRestyle::restyleNow(QList<QPointer<QWidget>>& pages, qsizetype in
     if (pages[index])
         subtree(pages[index], widgets, &pages == &m_covered);
     for (const QPointer<QWidget>& widget : widgets)
-        restyle(widget);
+        restyleReached(widget);
     // The queue belongs to the first covered window, or else to the first page.
     if (index == 0 && (&pages == &m_covered || m_covered.isEmpty())) {
         m_queueMade = false;
         m_queue.clear();
     }
     pages.removeAt(index);
+    if (&pages == &m_covered && m_covered.isEmpty())
+        releasePieces();
 }
 
 void HiddenPageRestyle::settleIfDone()
@@ -325,6 +397,7 @@ void HiddenPageRestyle::settleIfDone()
     m_queue.clear();
     m_queueMade = false;
     m_started = false;
+    releasePieces();
     // Left only by pages gone before their turn.
     m_shields.clear();
     if (m_filtering) {
@@ -361,7 +434,18 @@ void HiddenPageRestyle::restyleShown(QWidget* widget)
     QList<QPointer<QWidget>> widgets;
     subtree(widget, widgets, true);
     for (const QPointer<QWidget>& held : widgets)
-        restyle(held);
+        restyleReached(held);
+}
+
+void HiddenPageRestyle::restyleReached(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    // A shielded piece takes the palette in force first, so that its widgets are polished
+    // over the colours they inherit.
+    if (m_shields.contains(widget))
+        unshield(widget);
+    restyle(widget);
 }
 
 } // namespace rurevuru

@@ -37,7 +37,9 @@ public:
     // Pages held back before and not restyled yet stay held back.
     void holdBack();
     // Takes the shown part of these windows out of the next restyle as well: they are
-    // covered by a picture while they are restyled.
+    // covered by a picture while they are restyled. A change of the application's palette
+    // then reaches the widgets above their pieces alone; each piece takes it as its restyle
+    // reaches it.
     void holdBackCovered(const QList<QWidget*>& windows);
     // Restyles the covered windows a few widgets a turn from the next turn on, and calls
     // `done` once they are whole.
@@ -76,6 +78,13 @@ private:
     // restyled, and lets it in then.
     void shield(QWidget* page);
     void unshield(QWidget* page);
+    // Shields the shown part of a covered window in pieces, each let go as the restyle
+    // reaches it, and the pieces it never reached once the covered windows are whole.
+    void shieldPieces(QWidget* window);
+    void releasePieces();
+    // Restyles a widget the restyle reached, letting the new palette into it first when it
+    // is a shielded piece.
+    void restyleReached(QWidget* widget);
     void watchShows();
     void settleIfDone();
 
@@ -98,6 +107,8 @@ private:
         QPalette palette;
     };
     QHash<QWidget*, Shield> m_shields;
+    // The shielded pieces of the covered windows.
+    QList<QPointer<QWidget>> m_pieces;
     // The widgets kept from hearing of a change of style, while quiet.
     QList<QPointer<QWidget>> m_quiet;
 };

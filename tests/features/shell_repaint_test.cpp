@@ -14,6 +14,7 @@
 #include "support/ui/paint_count.h"
 #include "widgets/app_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -169,6 +170,34 @@ TEST_F(ShellRepaint, APageChangeMovesThePinsMarkAndARenameRetitlesItsPin)
     settle();
     EXPECT_FALSE(pinRow(QStringLiteral("Ilsa the Bold"))->isActive());
     EXPECT_EQ(trail()->trail().size(), 1);
+}
+
+// A press on a top-bar control that takes no focus itself hands the focus from the page to
+// the shell: the control is painted pressed, and nothing else of the window with it.
+TEST_F(ShellRepaint, APressOnATopBarButtonPaintsTheButtonAlone)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    go(QStringLiteral("/"));
+    settle();
+    for (const char* name : {"topBarTheme", "topBarCalculator"}) {
+        SCOPED_TRACE(name);
+        auto* button = topBar()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        focusPageField();
+        watchShell();
+        paintPending();
+        test::PaintCount onButton(button);
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), &shell());
+        EXPECT_TRUE(waitUntil([&] { return onButton.paints > 0; }));
+        settle();
+        for (const auto& [row, count] : m_counts)
+            EXPECT_EQ(count->paints, 0) << row.toStdString();
+        // Let go away from the button: nothing is clicked.
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-4, -4));
+        settle();
+    }
 }
 
 TEST_F(ShellRepaint, TheFocusMovingIntoADialogRepaintsNothingOfTheShellBeneathItsBarrier)

@@ -236,6 +236,110 @@ TEST_F(HiddenPageRestyleTest, AWindowOutOfSightShowsInTheLastTheme)
     }
 }
 
+// A window whose page holds more than a turn restyles: a column of cards in a scroll area,
+// the last of them hidden until asked for.
+struct CardsWindow
+{
+    QWidget window;
+    QWidget* lastCard = nullptr;
+
+    CardsWindow()
+    {
+        window.resize(520, 640);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Encounter")));
+        auto* scroll = new QScrollArea;
+        auto* body = new QWidget;
+        auto* cards = new QVBoxLayout(body);
+        for (int i = 0; i < 7; ++i) {
+            auto* card = new QWidget;
+            auto* rows = new QVBoxLayout(card);
+            rows->addWidget(new QLabel(QStringLiteral("Hero %1").arg(i)));
+            rows->addWidget(new QLineEdit(QStringLiteral("HP %1").arg(10 + i)));
+            auto* heal = new QPushButton(QStringLiteral("Heal"));
+            heal->setProperty("variant", QStringLiteral("filled"));
+            rows->addWidget(heal);
+            auto* conditions = new QWidget;
+            auto* names = new QVBoxLayout(conditions);
+            for (int j = 0; j < 12; ++j)
+                names->addWidget(new QLabel(QStringLiteral("Condition %1").arg(j)));
+            rows->addWidget(conditions);
+            cards->addWidget(card);
+            lastCard = card;
+        }
+        lastCard->hide();
+        scroll->setWidget(body);
+        scroll->setWidgetResizable(true);
+        layout->addWidget(scroll);
+    }
+
+    QImage shown()
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (QWidget* focused = window.focusWidget())
+            focused->clearFocus();
+        QApplication::processEvents();
+        return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Each widget's colours, as what the sheet leaves to the palette is drawn from them.
+    QList<QPalette> palettes() const
+    {
+        QList<QPalette> all{window.palette()};
+        for (const QWidget* widget : window.findChildren<QWidget*>())
+            all.append(widget->palette());
+        return all;
+    }
+};
+
+// The window on screen is restyled beneath the fade's picture a part a turn; however the
+// change goes (once, twice in quick succession, with a part shown in the middle of it), it
+// settles as a start in the last theme draws it.
+TEST_F(HiddenPageRestyleTest, ACoveredWindowSettlesAsAStartInTheLastThemeDrawsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool twice;
+        bool showMidway;
+    };
+    for (const Case& c : {Case{"one change", false, false}, Case{"two quick changes", true, false},
+                          Case{"a card shown midway", false, true}}) {
+        SCOPED_TRACE(c.name);
+        controller.setTheme(AppTheme::light(), false);
+        auto cards = std::make_unique<CardsWindow>();
+        cards->shown();
+
+        controller.setTheme(AppTheme::dark(), true);
+        timers.advance(std::chrono::milliseconds(0));
+        if (c.twice) {
+            timers.advance(std::chrono::milliseconds(50));
+            controller.setTheme(AppTheme::light(), true);
+            timers.advance(std::chrono::milliseconds(0));
+        }
+        if (c.showMidway)
+            cards->lastCard->show();
+        settle();
+        EXPECT_TRUE(timers.pendingDelays().empty());
+        const bool dark = !c.twice;
+        EXPECT_EQ(controller.theme().isDark(), dark);
+        const QImage settled = cards->shown();
+        const QList<QPalette> colours = cards->palettes();
+
+        cards.reset();
+        controller.setTheme(dark ? AppTheme::dark() : AppTheme::light(), false);
+        CardsWindow fresh;
+        if (c.showMidway)
+            fresh.lastCard->show();
+        EXPECT_TRUE(settled == fresh.shown());
+        const QList<QPalette> freshColours = fresh.palettes();
+        ASSERT_EQ(colours.size(), freshColours.size());
+        for (qsizetype i = 0; i < colours.size(); ++i)
+            EXPECT_TRUE(colours[i] == freshColours[i]) << i;
+    }
+}
+
 struct ResizeCount : QObject
 {
     int count = 0;

@@ -38,6 +38,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The shell draws nothing of its focus: taking it (a press on a control that takes none,
+    // such as the top bar's) paints nothing, where the toolkit would paint the whole window.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
 private:
     enum class Body { None, Public, Desktop, Mobile };
