@@ -378,6 +378,32 @@ TEST_F(CombatScreenTest, TheRosterSettlesWholeInOrderAndKeepsWhatTheUserDoes)
     EXPECT_EQ(amount->text(), QStringLiteral("6"));
 }
 
+// The sidebar's parts come in turns of their own (the log's list, then its note and buttons,
+// then the foe form): settled, Tab goes from the roster's last card through them in the
+// order they stand.
+TEST_F(CombatScreenTest, TheSidebarMadeInTurnsFollowsTheRosterInTabOrder)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    liveEncounter(page, {{"Ada", 20}, {"Bram", 15}});
+    CombatLogCard* log = page->sidebar()->logCard();
+    const QList<QWidget*> expected{log->box(),
+                                   log->noteField()->plainTextEdit(),
+                                   get(QStringLiteral("combatAddNote")),
+                                   get(QStringLiteral("combatDownload")),
+                                   get(QStringLiteral("combatCopy")),
+                                   get(QStringLiteral("combatSaveToSession")),
+                                   page->sidebar()->addCard()->nameField()->lineEdit()};
+    QList<QWidget*> walked;
+    QWidget* at = page->roster()->lastTabStop();
+    for (int step = 0; step < 500 && walked.size() < expected.size(); ++step) {
+        at = at->nextInFocusChain();
+        if ((at->focusPolicy() & Qt::TabFocus) && !at->focusProxy())
+            walked << at;
+    }
+    EXPECT_EQ(walked, expected);
+}
+
 // "Add party roster" brings its combatants in over a few turns: settled, every one has its
 // card, in roster order, Tab walks them in that order, and the focus stays on the button.
 TEST_F(CombatScreenTest, APartyAddedSettlesWholeInOrderWithTheFocusKept)
