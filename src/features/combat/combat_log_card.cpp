@@ -10,6 +10,7 @@
 #include "ui/list_row_view.h"
 #include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
+#include "widgets/rounded_outline.h"
 #include "widgets/section_card.h"
 #include "widgets/tab_chain.h"
 
@@ -42,9 +43,12 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QColor fill = tokens.muted;
         fill.setAlphaF(fill.alphaF() * kBoxFillOpacity);
-        painter.setPen(QPen(tokens.border, 1));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBoxRadius, kBoxRadius);
+        // The same outline as a stroke of that box, for a fraction of the work: the box is
+        // painted again whenever the sidebar moves.
+        strokeRoundedOutline(painter, rect(), kBoxRadius + 0.5, tokens.border);
     }
 };
 
