@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -835,6 +836,33 @@ TEST_F(CombatScreenTest, ALogLineWithoutARoundFollowsTheEncountersRound)
         for (int row = change.at(0).toModelIndex().row(); row <= change.at(1).toModelIndex().row(); ++row)
             EXPECT_EQ(row, free) << "only the line without a round is repainted for the new round";
     }
+}
+
+// Side by side, the sidebar's column is kept free from the page's first view on: the roster
+// is laid out at the width it keeps, not narrowed as the sidebar joins after it.
+TEST_F(CombatScreenTest, TheRosterKeepsItsWidthWhileTheSidebarJoins)
+{
+    startSignedIn();
+    resizeWindow(1900, 900);
+    const Encounter fight = db().createEncounter(QStringLiteral("Bridge"), std::nullopt);
+    db().setActiveEncounter(fight.uuid);
+    for (const auto& [name, initiative] : std::vector<std::pair<QString, int>>{{"Ada", 20}, {"Bram", 15}})
+        db().addCombatant(fight.uuid, name, QStringLiteral("custom"), initiative, 12, 7, 7);
+    go(QStringLiteral("/combat"));
+    QSet<int> widths;
+    CombatScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = qobject_cast<CombatScreen*>(currentPage());
+        if (page == nullptr)
+            return false;
+        for (CombatantCard* card : page->roster()->rows())
+            if (card->isVisible())
+                widths.insert(page->roster()->width());
+        return !page->opening();
+    }));
+    ASSERT_TRUE(page->encounterArea()->isSideBySide());
+    EXPECT_EQ(widths, QSet<int>({page->roster()->width()})) << "the roster never changed its width";
+    EXPECT_EQ(page->sidebar()->x(), page->roster()->geometry().right() + 1 + 16);
 }
 
 TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)
