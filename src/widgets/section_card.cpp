@@ -106,6 +106,11 @@ void SectionCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_outline->cover();
+    // A card given static contents (one that grows as rows join) repaints only what a resize
+    // uncovers; its rounded bottom follows the size, so the strip that held it or now holds
+    // it is painted again too.
+    if (testAttribute(Qt::WA_StaticContents))
+        repaintRoundedEdges(this, event, kRadius);
 }
 
 } // namespace rurevuru

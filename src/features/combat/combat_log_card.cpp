@@ -10,7 +10,9 @@
 #include "ui/list_row_view.h"
 #include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
+#include "widgets/rounded_outline.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,9 +43,12 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QColor fill = tokens.muted;
         fill.setAlphaF(fill.alphaF() * kBoxFillOpacity);
-        painter.setPen(QPen(tokens.border, 1));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBoxRadius, kBoxRadius);
+        // The same outline as a stroke of that box, for a fraction of the work: the box is
+        // painted again whenever the sidebar moves.
+        strokeRoundedOutline(painter, rect(), kBoxRadius + 0.5, tokens.border);
     }
 };
 
@@ -72,25 +77,32 @@ CombatLogCard::CombatLogCard(QWidget* parent)
               }})
 {
     setObjectName(QStringLiteral("combatLogCard"));
+    // Made top down inside its final parents: a part made apart and moved in is styled again
+    // with everything it holds.
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    column->setSpacing(0);
+    m_card = new SectionCard(QStringLiteral("Combat log"), QString(), body, nullptr, this);
+    m_card->setObjectName(QStringLiteral("combatLogSection"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_card);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    m_column->setSpacing(0);
 
-    m_frame = new LogFrame;
+    m_frame = new LogFrame(body);
     m_frame->setObjectName(QStringLiteral("combatLogBox"));
     auto* frameColumn = new QVBoxLayout(m_frame);
     frameColumn->setContentsMargins(1, 1, 1, 1);
     frameColumn->setSpacing(0);
+    m_emptyBox = new QWidget(m_frame);
     m_empty = mutedText(QString(), TypeRole::Detail, QStringLiteral("combatLogEmpty"));
-    m_emptyBox = new QWidget;
     auto* emptyColumn = new QVBoxLayout(m_emptyBox);
     emptyColumn->setContentsMargins(kBoxSide - 1, kBoxEnd - 1 + space::md, kBoxSide - 1,
                                     kBoxEnd - 1 + space::md);
     emptyColumn->addWidget(m_empty);
     emptyColumn->addStretch(1);
     frameColumn->addWidget(m_emptyBox);
-    m_view = new ListRowView;
+    m_view = new ListRowView(m_frame);
     m_view->setObjectName(QStringLiteral("combatLogScroll"));
     // The box draws the fill and outline; the list only its lines.
     m_view->setProperty("inCard", true);
@@ -109,11 +121,18 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     frameColumn->addWidget(m_view);
     m_view->viewport()->installEventFilter(this);
     m_frame->installEventFilter(this);
+    m_column->addWidget(m_frame);
+}
 
+void CombatLogCard::makeControls()
+{
+    if (m_note)
+        return;
+    QWidget* body = m_card->body();
     AppTextFieldOptions noteOptions;
     noteOptions.minLines = 2;
     noteOptions.maxLines = 3;
-    m_note = new AppTextField(noteOptions);
+    m_note = new AppTextField(noteOptions, body);
     m_note->setObjectName(QStringLiteral("combatNote"));
     QPushButton* addNote = appButton(QStringLiteral("Add note"), {.size = ButtonSize::Small});
     addNote->setObjectName(QStringLiteral("combatAddNote"));
@@ -131,25 +150,29 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     m_sessionSave->hide();
     auto* exports = new QHBoxLayout;
     exports->setSpacing(space::md);
-    exports->addWidget(download);
-    exports->addWidget(copy);
-    exports->addStretch(1);
     m_hint =
         captionText(QStringLiteral("Start combat from a session to save this log into session notes. You can "
                                    "still download or copy it."),
                     QStringLiteral("combatLogHint"));
     m_hint->setLineHeight(1.35);
 
-    column->addWidget(m_frame);
-    column->addSpacing(space::lg);
-    column->addWidget(m_note);
-    column->addSpacing(space::md);
-    column->addWidget(addNote, 0, Qt::AlignLeft);
-    column->addSpacing(space::mdLg);
-    column->addLayout(exports);
-    column->addSpacing(space::mdLg);
-    column->addWidget(m_hint);
-    column->addWidget(m_sessionSave, 0, Qt::AlignLeft);
+    m_column->addSpacing(space::lg);
+    m_column->addWidget(m_note);
+    m_column->addSpacing(space::md);
+    m_column->addWidget(addNote, 0, Qt::AlignLeft);
+    m_column->addSpacing(space::mdLg);
+    m_column->addLayout(exports);
+    exports->addWidget(download);
+    exports->addWidget(copy);
+    exports->addStretch(1);
+    m_column->addSpacing(space::mdLg);
+    m_column->addWidget(m_hint);
+    m_column->addWidget(m_sessionSave, 0, Qt::AlignLeft);
+    // Made after the list, in a later turn: Tab goes from the list to the note and on.
+    QWidget* last = m_view;
+    for (QWidget* part : {static_cast<QWidget*>(m_note), static_cast<QWidget*>(addNote),
+                          static_cast<QWidget*>(download), static_cast<QWidget*>(copy), m_sessionSave})
+        last = chainTabStops(last, part);
 
     connect(addNote, &QPushButton::clicked, this, [this] {
         const QString trimmed = m_note->text().trimmed();
@@ -159,18 +182,13 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     connect(download, &QPushButton::clicked, this, &CombatLogCard::downloadRequested);
     connect(copy, &QPushButton::clicked, this, &CombatLogCard::copyRequested);
     connect(sessionSave, &QPushButton::clicked, this, &CombatLogCard::saveToSessionRequested);
-
-    m_card = new SectionCard(QStringLiteral("Combat log"), QString(), body);
-    m_card->setObjectName(QStringLiteral("combatLogSection"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_card);
 }
 
 CombatLogCard::~CombatLogCard() = default;
 
 void CombatLogCard::apply(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged)
 {
+    makeControls();
     const bool live = encounter.isActive;
     m_card->titleLabel()->setText(live ? QStringLiteral("Combat log") : QStringLiteral("Combat history"));
     m_card->setDescription(
@@ -197,6 +215,7 @@ void CombatLogCard::apply(const Encounter& encounter, const std::vector<CombatLo
 
 void CombatLogCard::setSessionSave(bool offered)
 {
+    makeControls();
     m_sessionSave->setVisible(offered);
     m_hint->setVisible(m_live && !offered);
 }

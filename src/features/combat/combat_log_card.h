@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -28,8 +29,13 @@ public:
     static constexpr int kLiveBoxLimit = 352;
     static constexpr int kSavedBoxLimit = 480;
 
+    // Makes the card with its list; the note field and the buttons come from makeControls.
     explicit CombatLogCard(QWidget* parent = nullptr);
     ~CombatLogCard() override;
+
+    // Makes the note field, the buttons and the hint below the list, unless made already
+    // (apply makes them too).
+    void makeControls();
 
     // Lines in time order; rows are kept by their stored id, so new lines are appended.
     // Unchanged lines (`linesChanged` false) are not walked again; a new round relabels only
@@ -62,13 +68,14 @@ private:
     void relabelRounds();
 
     SectionCard* m_card;
+    QVBoxLayout* m_column;
     QWidget* m_frame;
     ListRowView* m_view;
     QWidget* m_emptyBox;
     TextLabel* m_empty;
-    AppTextField* m_note;
-    TextLabel* m_hint;
-    QWidget* m_sessionSave;
+    AppTextField* m_note = nullptr;
+    TextLabel* m_hint = nullptr;
+    QWidget* m_sessionSave = nullptr;
     bool m_live = true;
     LiveListModel<CombatLog> m_rows;
     std::int64_t m_round = -1;

@@ -1,5 +1,6 @@
 #include "features/combat/combat_log_delegate.h"
 
+#include "theme/kept_text.h"
 #include "theme/spacing.h"
 #include "theme/tabular_text.h"
 #include "theme/text_lines.h"
@@ -52,7 +53,8 @@ void drawLines(QPainter& painter, const QFont& font, qreal box, const QPointF& o
                             metrics.height());
             paintTabularText(painter, font, at, lines[i], Qt::AlignLeft);
         } else {
-            painter.drawText(QPointF(origin.x(), baseline), lines[i]);
+            // Shaped once and kept: the box repaints its lines whenever the sidebar moves.
+            drawTextKept(painter, QPointF(origin.x(), baseline), lines[i]);
         }
     }
 }

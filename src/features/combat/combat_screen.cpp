@@ -90,6 +90,21 @@ std::optional<QString> askedSessionOf(const Location& location)
     return asked->trimmed();
 }
 
+// The page's scroll area fills its page whatever it holds: asked for its size as the page
+// joins its stack, it answers without measuring the header, the roster and every text in
+// them at widths they never take (about a third of the click's turn). The answer is the
+// bound QScrollArea holds its own to.
+class CombatScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int line = fontMetrics().height();
+        return {36 * line, 24 * line};
+    }
+};
+
 } // namespace
 
 CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -138,7 +153,7 @@ CombatScreen::~CombatScreen() = default;
 
 QWidget* CombatScreen::buildBody(QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
+    auto* scroll = new CombatScrollArea(parent);
     scroll->setObjectName(QStringLiteral("combatScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
@@ -219,15 +234,27 @@ void CombatScreen::makeSidebarParts(CombatSidebar* sidebar)
     });
 }
 
-void CombatScreen::afterRoster(const std::function<void()>& step)
+void CombatScreen::afterRoster(std::function<void()> step)
 {
-    // Turns of their own, and the roster's first: its cards are what the page opened to
-    // show, and two steps queued for the same turn would run in it together.
-    QTimer::singleShot(0, this, [this, step] {
-        if (m_main->making())
-            afterRoster(step);
-        else
+    m_steps.push_back(std::move(step));
+    scheduleStep();
+}
+
+void CombatScreen::scheduleStep()
+{
+    // One step a turn, and none while the roster makes a card: its cards are what the page
+    // opened to show, and two steps in one turn would add up.
+    if (m_stepQueued || m_steps.empty())
+        return;
+    m_stepQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_stepQueued = false;
+        if (!m_main->making()) {
+            const std::function<void()> step = std::move(m_steps.front());
+            m_steps.pop_front();
             step();
+        }
+        scheduleStep();
     });
 }
 
@@ -266,7 +293,7 @@ void CombatScreen::joinSidebar(CombatSidebar* sidebar)
 
 bool CombatScreen::opening() const
 {
-    return !m_sidebar || !m_sidebar->isVisibleTo(m_area) || m_main->making();
+    return !m_sidebar || !m_sidebar->isVisibleTo(m_area) || m_main->making() || !m_steps.empty();
 }
 
 AppDatabase& CombatScreen::db() const
@@ -301,12 +328,18 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     const std::vector<EntityPin> pins = listOr(m_pins);
     const CombatDerived d =
         CombatDerived::derive(encounters, listOr(m_campaigns), pins, m_selected, m_askedCampaign);
-    // The counts of every encounter (a grouped read of all combatants) show on the start card
-    // and in the sidebar: with a fight on screen they are read after its first view.
-    if (!d.shown)
-        followCounts();
-    else if (!m_counts)
-        afterRoster([this] { followCounts(); });
+    // The counts of every encounter (a grouped read of all combatants) show with the start
+    // card's saved encounters and in the sidebar: they are read in a step after the page's
+    // first view, and the start card shows its saved encounters once they are there.
+    if (!m_countsAsked) {
+        m_countsAsked = true;
+        afterRoster([this] {
+            followCounts();
+            if (m_start && m_start->isVisibleTo(this))
+                renderNow();
+        });
+    }
+    const bool countsKnown = m_counts && m_counts->state().hasData();
     const std::map<QString, std::int64_t> counts = listOr(m_counts);
     m_shown = d.shown;
     m_scopeId = d.scopeId;
@@ -320,7 +353,7 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
         m_start->setVisible(!d.shown);
     m_area->setVisible(d.shown.has_value());
     if (!d.shown) {
-        ensureStartCard()->apply(d.others, counts, pins);
+        ensureStartCard()->apply(countsKnown ? d.others : std::vector<Encounter>(), counts, pins);
         return;
     }
     m_roster = listOr(m_combatants);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -81,8 +82,10 @@ private:
     void makeSidebar();
     void makeSidebarParts(CombatSidebar* sidebar);
     void joinSidebar(CombatSidebar* sidebar);
-    // Runs the step in a later turn in which the roster makes no card.
-    void afterRoster(const std::function<void()>& step);
+    // Runs the step in a later turn of its own in which the roster makes no card, after the
+    // steps asked for before it.
+    void afterRoster(std::function<void()> step);
+    void scheduleStep();
     NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
     void followCounts();
@@ -109,6 +112,9 @@ private:
     WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
     QString m_followed;
     bool m_logDelivered = true;
+    bool m_countsAsked = false;
+    std::deque<std::function<void()>> m_steps;
+    bool m_stepQueued = false;
 
     std::optional<QString> m_selected;
     // The campaign the page was opened for ("campaign" in the query: a session's Combat button).

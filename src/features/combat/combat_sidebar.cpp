@@ -18,15 +18,19 @@ CombatSidebar::CombatSidebar(QWidget* parent) : QWidget(parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(space::xl);
-    m_log = new CombatLogCard;
+    m_log = new CombatLogCard(this);
     m_column->addWidget(m_log);
     m_column->addStretch(1);
 }
 
 bool CombatSidebar::makeNextPart()
 {
+    if (!m_log->noteField()) {
+        m_log->makeControls();
+        return true;
+    }
     if (!m_add) {
-        m_add = new AddCombatantCard;
+        m_add = new AddCombatantCard(this);
         m_column->insertWidget(1, m_add);
         return true;
     }

@@ -41,10 +41,9 @@ EncounterArea::EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidge
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(space::xl);
     m_box->addWidget(m_main, 1, Qt::AlignTop);
-    if (m_sidebar) {
+    if (m_sidebar)
         m_box->addWidget(m_sidebar, 0, Qt::AlignTop);
-        m_sidebar->setFixedWidth(CombatSidebar::kWidth);
-    }
+    arrange(width(), true);
 }
 
 void EncounterArea::setSidebar(CombatSidebar* sidebar)
@@ -69,8 +68,13 @@ void EncounterArea::arrange(int width, bool always)
     m_box->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_box->setStretchFactor(m_main, sideBySide ? 1 : 0);
     m_box->setAlignment(m_main, sideBySide ? Qt::AlignTop : Qt::Alignment());
+    const int reserved = sideBySide && !m_sidebar ? CombatSidebar::kWidth + m_box->spacing() : 0;
+    m_box->setContentsMargins(0, 0, reserved, 0);
     if (!m_sidebar)
         return;
+    QSizePolicy policy = m_sidebar->sizePolicy();
+    policy.setRetainSizeWhenHidden(sideBySide);
+    m_sidebar->setSizePolicy(policy);
     m_box->setAlignment(m_sidebar, sideBySide ? Qt::AlignTop : Qt::Alignment());
     if (sideBySide) {
         m_sidebar->setFixedWidth(CombatSidebar::kWidth);

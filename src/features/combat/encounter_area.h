@@ -18,7 +18,9 @@ class EncounterArea : public QWidget
 public:
     static constexpr int kSideBySideMinWidth = 960;
 
-    // Without a sidebar the roster stands alone until one is given.
+    // Without a sidebar, side by side, its column beside the roster is kept free until one is
+    // given, and a sidebar given keeps its place while hidden: the roster is laid out (and
+    // painted) once, at the width it keeps, not again narrower as the sidebar shows.
     EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidget* parent = nullptr);
     void setSidebar(CombatSidebar* sidebar);
 

@@ -67,6 +67,10 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
     connect(m_addParty, &QPushButton::clicked, this, &EncounterMain::addPartyRequested);
     m_card = new SectionCard(QString(), QString(), body, m_addParty);
     m_card->setObjectName(QStringLiteral("rosterCard"));
+    // The roster grows a card at a time: only what each new card uncovers paints, not every
+    // card in view above it again (the rounded bottom edge repaints itself).
+    for (QWidget* growing : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_card), body, m_rowsHost})
+        growing->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_card);

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -376,6 +377,32 @@ TEST_F(CombatScreenTest, TheRosterSettlesWholeInOrderAndKeepsWhatTheUserDoes)
     EXPECT_TRUE(before.at(1)->isCurrent());
     EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("combatNextTurn")));
     EXPECT_EQ(amount->text(), QStringLiteral("6"));
+}
+
+// The sidebar's parts come in turns of their own (the log's list, then its note and buttons,
+// then the foe form): settled, Tab goes from the roster's last card through them in the
+// order they stand.
+TEST_F(CombatScreenTest, TheSidebarMadeInTurnsFollowsTheRosterInTabOrder)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    liveEncounter(page, {{"Ada", 20}, {"Bram", 15}});
+    CombatLogCard* log = page->sidebar()->logCard();
+    const QList<QWidget*> expected{log->box(),
+                                   log->noteField()->plainTextEdit(),
+                                   get(QStringLiteral("combatAddNote")),
+                                   get(QStringLiteral("combatDownload")),
+                                   get(QStringLiteral("combatCopy")),
+                                   get(QStringLiteral("combatSaveToSession")),
+                                   page->sidebar()->addCard()->nameField()->lineEdit()};
+    QList<QWidget*> walked;
+    QWidget* at = page->roster()->lastTabStop();
+    for (int step = 0; step < 500 && walked.size() < expected.size(); ++step) {
+        at = at->nextInFocusChain();
+        if ((at->focusPolicy() & Qt::TabFocus) && !at->focusProxy())
+            walked << at;
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 // "Add party roster" brings its combatants in over a few turns: settled, every one has its
@@ -809,6 +836,33 @@ TEST_F(CombatScreenTest, ALogLineWithoutARoundFollowsTheEncountersRound)
         for (int row = change.at(0).toModelIndex().row(); row <= change.at(1).toModelIndex().row(); ++row)
             EXPECT_EQ(row, free) << "only the line without a round is repainted for the new round";
     }
+}
+
+// Side by side, the sidebar's column is kept free from the page's first view on: the roster
+// is laid out at the width it keeps, not narrowed as the sidebar joins after it.
+TEST_F(CombatScreenTest, TheRosterKeepsItsWidthWhileTheSidebarJoins)
+{
+    startSignedIn();
+    resizeWindow(1900, 900);
+    const Encounter fight = db().createEncounter(QStringLiteral("Bridge"), std::nullopt);
+    db().setActiveEncounter(fight.uuid);
+    for (const auto& [name, initiative] : std::vector<std::pair<QString, int>>{{"Ada", 20}, {"Bram", 15}})
+        db().addCombatant(fight.uuid, name, QStringLiteral("custom"), initiative, 12, 7, 7);
+    go(QStringLiteral("/combat"));
+    QSet<int> widths;
+    CombatScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = qobject_cast<CombatScreen*>(currentPage());
+        if (page == nullptr)
+            return false;
+        for (CombatantCard* card : page->roster()->rows())
+            if (card->isVisible())
+                widths.insert(page->roster()->width());
+        return !page->opening();
+    }));
+    ASSERT_TRUE(page->encounterArea()->isSideBySide());
+    EXPECT_EQ(widths, QSet<int>({page->roster()->width()})) << "the roster never changed its width";
+    EXPECT_EQ(page->sidebar()->x(), page->roster()->geometry().right() + 1 + 16);
 }
 
 TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)
