@@ -166,6 +166,10 @@ private:
     bool m_partMade = false;
     // The part made last, to style and measure, still hidden, in the turn after.
     QPointer<QWidget> m_partToStyle;
+    // The pieces of a form made in pieces, made last, to style and measure in the turn after.
+    QList<QPointer<QWidget>> m_piecesToStyle;
+    // Bodies taken off the page while the new one is made: they go once it is whole.
+    QList<QPointer<QWidget>> m_retired;
     QPointer<QWidget> m_lastFocusable;
     // What the next render brings up to date besides the record and the header.
     bool m_pagePending = false;
