@@ -335,7 +335,7 @@ protected:
 TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNothing)
 {
     // What happens beneath a dialog while it is open.
-    enum class Beneath { nothing, delivery, paint, closing, typed, ownCall };
+    enum class Beneath { nothing, delivery, paint, closing, typed, ownCall, typedQuietly };
     struct Case
     {
         const char* name;
@@ -362,6 +362,9 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         {"dialog, typed into, then closed", false, Beneath::typed, 1, 1},
         // As does a call queued inside the dialog (its own timer, a result it waited for).
         {"dialog, a call of its own changes beneath", false, Beneath::ownCall, 1, 1},
+        // A dialog that changes nothing beneath while open (a prompt answered as it closes)
+        // puts the picture back however much was typed into it.
+        {"quiet dialog, typed into, then closed", false, Beneath::typedQuietly, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,7 +393,9 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
                     far->update();
                 });
             }
-            (new AppDialog(QStringLiteral("Rename"), field, 400, false))->open(window.get());
+            AppDialog::Options options;
+            options.quietBeneath = c.beneath == Beneath::typedQuietly;
+            (new AppDialog(QStringLiteral("Rename"), field, 400, false, options))->open(window.get());
         }
         settle();
         OverlayLayer* layer = topLayer();
@@ -415,6 +420,7 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
             settle();
             break;
         case Beneath::typed:
+        case Beneath::typedQuietly:
             QTest::keyClick(field, Qt::Key_A);
             settle();
             break;
