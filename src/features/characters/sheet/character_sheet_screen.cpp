@@ -80,12 +80,6 @@ void dropPart(const QPointer<QWidget>& going)
     QTimer::singleShot(0, going, [going] { dropPart(going); });
 }
 
-void dropLater(const QPointer<QWidget>& going)
-{
-    if (going)
-        QTimer::singleShot(0, going, [going] { dropPart(going); });
-}
-
 QWidget* gap(int height)
 {
     auto* spacer = new QWidget;
@@ -511,6 +505,22 @@ void CharacterSheetScreen::closeOpening()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_content->removeEventFilter(this);
     settlePageScrollBar(m_scroll);
+}
+
+void CharacterSheetScreen::dropLater(const QPointer<QWidget>& going)
+{
+    m_going.removeAll(QPointer<QWidget>());
+    if (!going)
+        return;
+    m_going.append(going);
+    QTimer::singleShot(0, going, [going] { dropPart(going); });
+}
+
+bool CharacterSheetScreen::retiring() const
+{
+    return !m_retired.isEmpty() ||
+           std::any_of(m_going.cbegin(), m_going.cend(),
+                       [](const QPointer<QWidget>& going) { return !going.isNull(); });
 }
 
 void CharacterSheetScreen::chainFocus(QWidget* made)
