@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace rurevuru {
 
@@ -26,7 +27,8 @@ ListRowView::ListRowView(QWidget* parent) : QListView(parent)
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     usePageScrollBars(this);
-    setRowDelegate(new ListRowDelegate(this));
+    m_plainDelegate = new ListRowDelegate(this);
+    setRowDelegate(m_plainDelegate);
 }
 
 void ListRowView::setModel(QAbstractItemModel* model)
@@ -62,7 +64,14 @@ void ListRowView::setRowDelegate(ListRowDelegate* delegate)
     delegate->setParent(this);
     delegate->setModel(model());
     setItemDelegate(delegate);
-    if (previous != nullptr && previous != delegate)
+    if (previous == nullptr || previous == delegate)
+        return;
+    // The plain one replaced before the view ever showed has answered nothing and goes at
+    // once: a deletion left to the event loop, in the idle turn that made a page out of sight,
+    // counted as a change beneath an open dialog, which then painted the whole window anew.
+    if (previous == std::exchange(m_plainDelegate, nullptr) && !isVisible())
+        delete previous;
+    else
         previous->deleteLater();
 }
 

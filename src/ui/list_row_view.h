@@ -63,6 +63,8 @@ private:
     bool scrollSideways(bool right);
 
     ListRowDelegate* m_delegate = nullptr;
+    // The plain delegate the view starts with, until a page gives it its own.
+    ListRowDelegate* m_plainDelegate = nullptr;
     bool m_fitsAllRows = false;
     // The width the height was last measured at, -1 when the rows changed since.
     int m_fittedWidth = -1;

@@ -80,7 +80,7 @@ AppDialog::AppDialog(const QString& title, QWidget* child, qreal width, bool scr
                      const Options& options, QWidget* parent)
     : QWidget(parent), m_child(child ? child : new QWidget()), m_width(width), m_scrollable(scrollable),
       m_height(options.height), m_barrier(options.barrier), m_windowMargin(options.windowMargin),
-      m_heightShare(options.heightShare)
+      m_heightShare(options.heightShare), m_quietBeneath(options.quietBeneath)
 {
     if (options.banded) {
         buildBanded(title, options);
@@ -267,6 +267,7 @@ OverlayLayer* AppDialog::open(QWidget* context, bool barrierDismissible)
     options.radius = kRadius;
     options.elevation = appOverlayElevation(context).elevation;
     options.owner = context;
+    options.quietBeneath = m_quietBeneath;
     QPointer<AppDialog> self(this);
     options.place = [self](const QSize& window) { return self ? self->placementIn(window) : QRect(); };
     m_layer = OverlayHost::of(context)->open(this, options);

@@ -67,6 +67,10 @@ public:
         // the description.
         std::optional<TextRole> titleRole;
         int descriptionGap = 6;
+        // What the user does inside the dialog changes nothing beneath it until it closes (a
+        // prompt whose answer is applied after): the window's picture is put back as it
+        // closes, however much was typed (OverlayOptions::quietBeneath).
+        bool quietBeneath = false;
     };
 
     // The dialog's width and its height limit in a window of the given size.
@@ -127,6 +131,7 @@ private:
     std::optional<QColor> m_barrier;
     int m_windowMargin = kWindowMargin;
     std::optional<qreal> m_heightShare;
+    bool m_quietBeneath = false;
     QWidget* m_header = nullptr; // banded dialogs only
     QWidget* m_footer = nullptr; // banded dialogs with footer buttons only
     TextLabel* m_title = nullptr;

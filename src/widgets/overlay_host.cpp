@@ -785,6 +785,10 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
         const QObject* child = static_cast<const QChildEvent*>(event)->child();
         if (child == nullptr || !child->isWidgetType())
             return;
+        // Nor does a widget joining hidden (a page made out of sight in idle time) change what
+        // shows: its showing, later, comes with events of its own.
+        if (event->type() != QEvent::ChildRemoved && static_cast<const QWidget*>(child)->isHidden())
+            return;
     }
     // An event inside a layer changes nothing beneath it, nor beneath the layers under it; inside
     // a closed one (kept, or about to go) nothing at all.

@@ -335,7 +335,17 @@ protected:
 TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNothing)
 {
     // What happens beneath a dialog while it is open.
-    enum class Beneath { nothing, delivery, paint, closing, typed, ownCall };
+    enum class Beneath {
+        nothing,
+        delivery,
+        paint,
+        closing,
+        typed,
+        ownCall,
+        typedQuietly,
+        hiddenChild,
+        shownChild
+    };
     struct Case
     {
         const char* name;
@@ -362,6 +372,12 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         {"dialog, typed into, then closed", false, Beneath::typed, 1, 1},
         // As does a call queued inside the dialog (its own timer, a result it waited for).
         {"dialog, a call of its own changes beneath", false, Beneath::ownCall, 1, 1},
+        // A dialog that changes nothing beneath while open (a prompt answered as it closes)
+        // puts the picture back however much was typed into it.
+        {"quiet dialog, typed into, then closed", false, Beneath::typedQuietly, 0, 0},
+        // A widget made beneath out of sight changes nothing that shows; one that shows does.
+        {"dialog, a hidden widget joins beneath", false, Beneath::hiddenChild, 0, 0},
+        {"dialog, a widget joins beneath and shows", false, Beneath::shownChild, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,7 +406,9 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
                     far->update();
                 });
             }
-            (new AppDialog(QStringLiteral("Rename"), field, 400, false))->open(window.get());
+            AppDialog::Options options;
+            options.quietBeneath = c.beneath == Beneath::typedQuietly;
+            (new AppDialog(QStringLiteral("Rename"), field, 400, false, options))->open(window.get());
         }
         settle();
         OverlayLayer* layer = topLayer();
@@ -415,9 +433,25 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
             settle();
             break;
         case Beneath::typed:
+        case Beneath::typedQuietly:
             QTest::keyClick(field, Qt::Key_A);
             settle();
             break;
+        case Beneath::hiddenChild:
+        case Beneath::shownChild: {
+            // In a turn of a timer of no object's, as the pages made ahead in idle time are.
+            QTimer timer;
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, [far, shown = c.beneath == Beneath::shownChild] {
+                auto* joining = new QWidget(far);
+                joining->setGeometry(0, 0, 10, 10);
+                if (shown)
+                    joining->show();
+            });
+            timer.start(0);
+            settle();
+            break;
+        }
         case Beneath::ownCall:
             // The dialog paints in the same window paint, so the paint alone tells nothing.
             QTimer::singleShot(0, field, [&recolour, field] {

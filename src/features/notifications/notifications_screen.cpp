@@ -42,6 +42,9 @@ NotificationsScreen::NotificationsScreen(StateContainer& container, PageRoute ro
                }})
 {
     setObjectName(QStringLiteral("NotificationsScreen"));
+    // Made, styled, shown and painted in the turn of the click, the page took most of a turn's
+    // share: it is made out of sight in that turn and shown in a later one.
+    openInSteps();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildBody(this));

@@ -388,6 +388,23 @@ bool CharacterSheetScreen::makeNextPart()
             styleHidden(part);
             return true;
         }
+        if (!m_piecesToStyle.isEmpty()) {
+            for (const QPointer<QWidget>& piece : std::exchange(m_piecesToStyle, {})) {
+                if (piece)
+                    styleHidden(piece);
+            }
+            return true;
+        }
+        // A form's pieces each in a turn of their own, styled in the turn after.
+        if (m_editBody != nullptr) {
+            const QList<QWidget*> pieces = m_editBody->makeMorePieces();
+            for (QWidget* piece : pieces) {
+                chainFocus(piece);
+                m_piecesToStyle.append(piece);
+            }
+            if (!pieces.isEmpty())
+                return true;
+        }
         m_partMade = false;
         if (m_viewBody != nullptr)
             m_viewBody->showMade();
@@ -443,6 +460,8 @@ bool CharacterSheetScreen::makeNextPart()
 void CharacterSheetScreen::styleHidden(QWidget* part)
 {
     part->ensurePolished();
+    if (auto* label = qobject_cast<TextLabel*>(part))
+        label->sizeHint();
     // Measuring a text shapes it, and each text keeps its measure: the turn that shows the
     // part then only places it.
     for (TextLabel* label : part->findChildren<TextLabel*>())
@@ -479,11 +498,29 @@ void CharacterSheetScreen::closeOpening()
         m_content->setMinimumHeight(0);
     }
     m_lastFocusable = nullptr;
+    for (const QPointer<QWidget>& going : std::exchange(m_retired, {}))
+        dropLater(going);
     // Whole now: scrolling and every focus change in the program no longer need a look.
     disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_content->removeEventFilter(this);
     settlePageScrollBar(m_scroll);
+}
+
+void CharacterSheetScreen::dropLater(const QPointer<QWidget>& going)
+{
+    m_going.removeAll(QPointer<QWidget>());
+    if (!going)
+        return;
+    m_going.append(going);
+    QTimer::singleShot(0, going, [going] { dropPart(going); });
+}
+
+bool CharacterSheetScreen::retiring() const
+{
+    return !m_retired.isEmpty() ||
+           std::any_of(m_going.cbegin(), m_going.cend(),
+                       [](const QPointer<QWidget>& going) { return !going.isNull(); });
 }
 
 void CharacterSheetScreen::chainFocus(QWidget* made)
@@ -559,8 +596,12 @@ void CharacterSheetScreen::retire(QWidget* body)
     body->hide();
     // Nothing looks it up by name while it goes.
     body->setObjectName(QString());
-    const QPointer<QWidget> going(body);
-    QTimer::singleShot(0, body, [going] { dropPart(going); });
+    // Dropped in the same turns as the new body's parts are made, it made some of them twice
+    // as long: it goes once the new body is whole.
+    if (m_opening)
+        m_retired.append(body);
+    else
+        dropLater(body);
 }
 
 void CharacterSheetScreen::makePlayPanel()

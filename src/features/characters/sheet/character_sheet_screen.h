@@ -103,6 +103,8 @@ public:
     bool opening() const override;
     // Makes every part still to come now.
     void finishOpening();
+    // Whether a body taken off the page by a switch of mode is still going, a part a turn.
+    bool retiring() const;
 
 protected:
     void render() override;
@@ -127,6 +129,7 @@ private:
     void switchInParts();
     // Takes a body off the page and drops it a part a turn.
     void retire(QWidget* body);
+    void dropLater(const QPointer<QWidget>& going);
     // Makes the next part still to come; false when none is.
     bool makeNextPart();
     void makeMore();
@@ -166,6 +169,12 @@ private:
     bool m_partMade = false;
     // The part made last, to style and measure, still hidden, in the turn after.
     QPointer<QWidget> m_partToStyle;
+    // The pieces of a form made in pieces, made last, to style and measure in the turn after.
+    QList<QPointer<QWidget>> m_piecesToStyle;
+    // Bodies taken off the page while the new one is made: they go once it is whole.
+    QList<QPointer<QWidget>> m_retired;
+    // Bodies going, a part a turn.
+    QList<QPointer<QWidget>> m_going;
     QPointer<QWidget> m_lastFocusable;
     // What the next render brings up to date besides the record and the header.
     bool m_pagePending = false;

@@ -1,6 +1,7 @@
 #include "features/characters/sheet/sheet_screen_fixture.h"
 
 #include "features/characters/sheet/character_sheet_screen.h"
+#include "features/characters/sheet/edit/spellcasting_edit.h"
 #include "features/characters/sheet/mini_stat.h"
 #include "features/characters/sheet/play/play_block.h"
 #include "features/characters/sheet/play/play_panel.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -287,6 +289,23 @@ TEST_F(SheetOpeningScreenTest, ASwitchOfModeMakesTheNewBodyInStepsAndEndsWholeIn
     const QList<qsizetype> walked = walkedParts(page, editParts);
     EXPECT_TRUE(walked.contains(editParts.size() - 1)) << "the sharing's controls are on the chain";
     EXPECT_EQ(page->scrollArea()->widget()->minimumHeight(), 0) << "the held height goes once whole";
+    // The spellcasting form, made a piece a turn, ends whole, its controls in Tab's order top
+    // down: the overrides, each level's maximum and used, then the lists' Add buttons.
+    QList<QWidget*> spellStops{lineOf(QStringLiteral("field_save_dc")),
+                               lineOf(QStringLiteral("field_attack_bonus"))};
+    for (int level = 1; level <= SpellcastingEdit::kSlotLevels; ++level) {
+        spellStops << lineOf(QStringLiteral("slotMax_%1").arg(level))
+                   << lineOf(QStringLiteral("slotUsed_%1").arg(level));
+    }
+    spellStops << get<QPushButton>(QStringLiteral("add_cantrips"))
+               << get<QPushButton>(QStringLiteral("add_spells"));
+    QList<QWidget*> tabbedSpells;
+    for (QWidget* next = page->header()->nextInFocusChain(); next != page->header();
+         next = next->nextInFocusChain()) {
+        if (spellStops.contains(next) && next->isVisible())
+            tabbedSpells << next;
+    }
+    EXPECT_EQ(tabbedSpells, spellStops);
 
     // Back to the view: the same steps, and the view shows what was edited.
     page->saveEdit();

@@ -52,8 +52,9 @@ CharacterSheetScreen* SheetScreenFixture::openSheet(const QString& uuid, bool ed
     }
     if (edit && page != nullptr) {
         page->enterEdit();
-        // The edit forms below the window's first view come in the turns after.
-        EXPECT_TRUE(waitUntil([page] { return !page->opening(); }));
+        // The edit forms below the window's first view come in the turns after, and the view's
+        // body goes after them.
+        EXPECT_TRUE(waitUntil([page] { return !page->opening() && !page->retiring(); }));
     }
     settle();
     return page;

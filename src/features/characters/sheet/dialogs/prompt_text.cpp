@@ -29,6 +29,9 @@ AppDialog* openPrompt(QWidget* context, QWidget* content, int contentWidth, cons
     options.description = frame.description;
     options.actions = {cancel, confirm};
     options.closeButton = frame.closeButton;
+    // The answer is applied once the prompt has closed: typing into it changes nothing
+    // beneath, and the window as it was is put back, what the answer changes drawn over it.
+    options.quietBeneath = true;
     auto* dialog = new AppDialog(frame.title, content, contentWidth + 2 * AppDialog::kPadding, true, options);
     dialog->setObjectName(frame.dialogName);
 

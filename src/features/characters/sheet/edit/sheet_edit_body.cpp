@@ -24,10 +24,10 @@ namespace rurevuru {
 
 SheetEditBody::SheetEditBody(SheetData& sheet, const QStringList& order,
                              const std::function<QString(const QString&)>& keyFor,
-                             std::function<void()> onChanged, std::function<void()> onActions,
-                             qsizetype made, QWidget* parent)
+                             std::function<void()> onChanged, std::function<void()> onActions, qsizetype made,
+                             QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_onChanged(std::move(onChanged)), m_onActions(std::move(onActions)),
-      m_keys(order)
+      m_inPieces(made != kAll), m_keys(order)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,6 +52,8 @@ QWidget* SheetEditBody::makeNext()
 {
     if (complete())
         return nullptr;
+    while (!makeMorePieces().isEmpty()) {
+    }
     QWidget* box = m_boxes.at(m_made);
     // Hidden until the turn that shows it, so that the turn that makes it does not lay it out.
     box->hide();
@@ -62,6 +64,16 @@ QWidget* SheetEditBody::makeNext()
         box->layout()->addWidget(form);
     ++m_made;
     return form != nullptr ? form : box;
+}
+
+QList<QWidget*> SheetEditBody::makeMorePieces()
+{
+    if (m_formInPieces == nullptr)
+        return {};
+    QList<QWidget*> made = m_formInPieces->makeNextPiece();
+    if (made.isEmpty())
+        m_formInPieces = nullptr;
+    return made;
 }
 
 void SheetEditBody::showMade()
@@ -83,7 +95,7 @@ QWidget* SheetEditBody::section(const QString& key, QWidget* box)
     else if (key == QLatin1String("skills_saves"))
         form = new SkillsSavesEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("spellcasting"))
-        form = new SpellcastingEdit(m_sheet, onChange, box);
+        form = new SpellcastingEdit(m_sheet, onChange, box, m_inPieces);
     else if (key == QLatin1String("resources"))
         form = new ResourcesEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("weapons"))
@@ -102,8 +114,11 @@ QWidget* SheetEditBody::section(const QString& key, QWidget* box)
         form = new ExtraEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("changelog"))
         return new ChangelogEdit(m_sheet, box);
-    if (form != nullptr)
+    if (form != nullptr) {
         m_forms.append(form);
+        if (m_inPieces)
+            m_formInPieces = form;
+    }
     return form;
 }
 

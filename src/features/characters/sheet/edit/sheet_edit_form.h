@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,9 @@ public:
         : QWidget(parent), m_sheet(sheet), m_onChanged(std::move(onChanged))
     {}
     virtual void refresh() {}
+    // A form of many controls made in pieces comes with its first ones; each call adds the
+    // next few, inside the form, and returns them top down, or nothing once the form is whole.
+    virtual QList<QWidget*> makeNextPiece() { return {}; }
 
 protected:
     SheetData& sheet() const { return m_sheet; }

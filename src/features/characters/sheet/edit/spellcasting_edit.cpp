@@ -55,30 +55,42 @@ QString shownAbility(const SheetData& sheet)
 
 } // namespace
 
-SpellcastingEdit::SpellcastingEdit(SheetData& sheet, std::function<void()> onChanged, QWidget* parent)
+SpellcastingEdit::SpellcastingEdit(SheetData& sheet, std::function<void()> onChanged, QWidget* parent,
+                                   bool inPieces)
     : SheetEditForm(sheet, std::move(onChanged), parent)
 {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildAbilityGrid());
-    column->addSpacing(space::lgXl);
-    column->addWidget(listCaption(QStringLiteral("Spell slots (max / used)")));
-    column->addSpacing(space::md);
-    column->addWidget(buildSlots());
-    column->addSpacing(space::xs);
-    column->addWidget(emptyListLine(QStringLiteral("Left value is maximum slots; right is used.")));
-    column->addSpacing(space::xl);
-    addListBlock(column, kCantrips);
-    column->addSpacing(space::xl);
-    addListBlock(column, kSpells);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(buildAbilityGrid());
+    m_column->addSpacing(space::lgXl);
+    m_column->addWidget(listCaption(QStringLiteral("Spell slots (max / used)")));
+    m_column->addSpacing(space::md);
+    m_column->addWidget(buildSlotBox());
+    addSlotRows(kFirstSlotLevels);
+    if (!inPieces) {
+        while (!makeNextPiece().isEmpty()) {
+        }
+    }
 
     auto* section = new EditSection(QStringLiteral("Spellcasting"), QString(), body);
     section->setObjectName(QStringLiteral("spellcastingSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(section);
+}
+
+// Eighteen slot fields, the lists and the ability together took twice a turn's share to
+// make, and as much again to style: the slots come in two pieces, the lists in a third.
+QList<QWidget*> SpellcastingEdit::makeNextPiece()
+{
+    if (m_slotLevelsMade < kSlotLevels)
+        return addSlotRows(kSlotLevels);
+    if (m_whole)
+        return {};
+    m_whole = true;
+    return addLists();
 }
 
 QWidget* SpellcastingEdit::buildAbilityGrid()
@@ -118,14 +130,21 @@ QWidget* SpellcastingEdit::buildAbilityGrid()
     return new CreateGrid({m_ability, dc, attack});
 }
 
-QWidget* SpellcastingEdit::buildSlots()
+QWidget* SpellcastingEdit::buildSlotBox()
 {
-    auto* slotBox = new QWidget;
-    slotBox->setObjectName(QStringLiteral("slotRows"));
-    auto* wrap = new WrapLayout(slotBox, space::md, space::md);
+    m_slotBox = new QWidget;
+    m_slotBox->setObjectName(QStringLiteral("slotRows"));
+    auto* wrap = new WrapLayout(m_slotBox, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
+    return m_slotBox;
+}
+
+QList<QWidget*> SpellcastingEdit::addSlotRows(int last)
+{
+    QList<QWidget*> rows;
     const std::pair<int, int> clamp{0, kSlotLimit};
-    for (int level = 1; level <= 9; ++level) {
+    while (m_slotLevelsMade < last) {
+        const int level = ++m_slotLevelsMade;
         const SpellSlot current = slotRow(level);
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("slotRow_%1").arg(level));
@@ -151,17 +170,33 @@ QWidget* SpellcastingEdit::buildSlots()
         connect(used, &AppTextField::textChanged, this, [this, level, clamp](const QString& text) {
             setSlot(level, std::nullopt, parseWholeNumber(text, 0, clamp));
         });
-        wrap->addWidget(row);
+        m_slotBox->layout()->addWidget(row);
+        rows.append(row);
     }
-    return slotBox;
+    return rows;
 }
 
-void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
+QList<QWidget*> SpellcastingEdit::addLists()
+{
+    QList<QWidget*> made;
+    auto* hint = emptyListLine(QStringLiteral("Left value is maximum slots; right is used."));
+    m_column->addSpacing(space::xs);
+    m_column->addWidget(hint);
+    m_column->addSpacing(space::xl);
+    made.append(hint);
+    made.append(addListBlock(m_column, kCantrips));
+    m_column->addSpacing(space::xl);
+    made.append(addListBlock(m_column, kSpells));
+    return made;
+}
+
+QList<QWidget*> SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
 {
     const ListTexts texts = textsFor(key);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(listCaption(texts.caption), 1);
+    TextLabel* caption = listCaption(texts.caption);
+    header->addWidget(caption, 1);
     QPushButton* add = addEntryButton(texts.add);
     add->setObjectName(QStringLiteral("add_") + key);
     connect(add, &QPushButton::clicked, this, [this, key] { promptAdd(key); });
@@ -180,6 +215,7 @@ void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
     column->addWidget(list.empty);
     m_lists.insert(key, list);
     showChips(key);
+    return {caption, add, list.box, list.empty};
 }
 
 void SpellcastingEdit::showChips(const QString& key)

@@ -25,8 +25,16 @@ class SpellcastingEdit : public SheetEditForm
 public:
     static constexpr int kSlotRowWidth = 120;
     static constexpr int kSlotLimit = 20;
+    static constexpr int kSlotLevels = 9;
+    // The levels that come with the form when it is made in pieces.
+    static constexpr int kFirstSlotLevels = 4;
 
-    SpellcastingEdit(SheetData& sheet, std::function<void()> onChanged, QWidget* parent = nullptr);
+    // Whole at once, or, `inPieces`, with the ability and the first slot levels, the rest
+    // coming from makeNextPiece.
+    SpellcastingEdit(SheetData& sheet, std::function<void()> onChanged, QWidget* parent = nullptr,
+                     bool inPieces = false);
+
+    QList<QWidget*> makeNextPiece() override;
 
     SpellSlot slotRow(int level) const;
     // Stores the level's nested slot map, keeping the part not given; other levels and
@@ -45,13 +53,20 @@ private:
     };
 
     QWidget* buildAbilityGrid();
-    QWidget* buildSlots();
-    void addListBlock(QVBoxLayout* column, const QString& key);
+    QWidget* buildSlotBox();
+    // The slot rows of the levels up to `last` not made yet, in order.
+    QList<QWidget*> addSlotRows(int last);
+    QList<QWidget*> addLists();
+    QList<QWidget*> addListBlock(QVBoxLayout* column, const QString& key);
     void showChips(const QString& key);
     QStringList labelsOf(const QString& key) const;
     void promptAdd(const QString& key);
 
     AppSelect* m_ability = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_slotBox = nullptr;
+    int m_slotLevelsMade = 0;
+    bool m_whole = false;
     QHash<QString, ChipList> m_lists;
 };
 
