@@ -1,5 +1,6 @@
 # Every target's moc runs through a wrapper that drops the compiler's own include folders
 # from its command line (see moc_without_system_includes.sh.in): the outputs stay the same.
+# Called last, when every target exists.
 function(rurevuru_moc_without_system_includes)
   if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt6::moc)
     return()
@@ -31,6 +32,16 @@ function(rurevuru_moc_without_system_includes)
         get_target_property(automoc ${target} AUTOMOC)
         if(automoc)
           set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+          # A test's moc outputs are compiled in its own files, so the moc unit of a test
+          # target is empty: without the precompiled header it costs nothing, with it the
+          # loading of the header (about 1.7 processor-seconds).
+          get_target_property(source_dir ${target} SOURCE_DIR)
+          string(FIND "${source_dir}/" "${CMAKE_SOURCE_DIR}/tests/" in_tests)
+          if(in_tests EQUAL 0)
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+          endif()
         endif()
       endif()
     endforeach()
