@@ -7,7 +7,7 @@ get_filename_component(src "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
 # a generated source here that includes them twice (the second time catches a missing
 # #pragma once). The objects are built with the tests and never linked. Core headers see
 # only the core's dependencies, so a widget header reached from the core fails here too.
-function(rurevuru_header_check name library with_pch)
+function(rurevuru_header_check name library)
   set(generated)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${src}/${dir}/*.h")
@@ -29,17 +29,16 @@ function(rurevuru_header_check name library with_pch)
   # With the library's own precompiled header, as every file of the library sees these
   # headers, a check costs the parse of our headers rather than Qt's again and again. It
   # still finds a missing include of ours and a missing #pragma once; a missing Qt or
-  # standard include shows in a build without precompiled headers (the test build checks
-  # the core's headers that way, RUREVURU_CORE_PCH being off there).
-  if(with_pch)
+  # standard include shows in a build without precompiled headers. The sanitizer build (clang)
+  # checks the core's headers that way, for about 50 processor-seconds.
+  if(RUREVURU_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${name} REUSE_FROM ${library})
   endif()
 endfunction()
 
-rurevuru_header_check(rurevuru_core_headers rurevuru_core ${RUREVURU_CORE_PCH}
-                      platform data rules state router i18n)
+rurevuru_header_check(rurevuru_core_headers rurevuru_core platform data rules state router i18n)
 if(NOT RUREVURU_CORE_ONLY)
-  rurevuru_header_check(rurevuru_ui_headers rurevuru_ui ${RUREVURU_PCH} theme widgets ui features app)
+  rurevuru_header_check(rurevuru_ui_headers rurevuru_ui theme widgets ui features app)
 endif()
 
 add_test(NAME HeaderCheck
