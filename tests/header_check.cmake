@@ -29,9 +29,9 @@ function(rurevuru_header_check name library)
   # With the library's own precompiled header, as every file of the library sees these
   # headers, a check costs the parse of our headers rather than Qt's again and again. It
   # still finds a missing include of ours and a missing #pragma once; a missing Qt or
-  # standard include shows in a build without precompiled headers (the sanitizer build
-  # checks the core's headers that way).
-  if(RUREVURU_PCH)
+  # standard include shows in a build without precompiled headers. The sanitizer build (clang)
+  # checks the core's headers that way, for about 50 processor-seconds.
+  if(RUREVURU_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${name} REUSE_FROM ${library})
   endif()
 endfunction()

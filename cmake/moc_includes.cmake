@@ -1,0 +1,51 @@
+# Every target's moc runs through a wrapper that drops the compiler's own include folders
+# from its command line (see moc_without_system_includes.sh.in): the outputs stay the same.
+# Called last, when every target exists.
+function(rurevuru_moc_without_system_includes)
+  if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  find_program(RUREVURU_BASH bash)
+  if(NOT RUREVURU_BASH)
+    return()
+  endif()
+  get_target_property(RUREVURU_MOC Qt6::moc IMPORTED_LOCATION)
+  if(NOT RUREVURU_MOC)
+    return()
+  endif()
+  set(dirs)
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    string(APPEND dirs " \"${dir}\"")
+  endforeach()
+  set(RUREVURU_MOC_SKIPPED_DIRS "${dirs}")
+  set(wrapper "${CMAKE_BINARY_DIR}/moc_without_system_includes.sh")
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc_without_system_includes.sh.in" "${wrapper}"
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(pending "${CMAKE_SOURCE_DIR}")
+  while(pending)
+    list(POP_FRONT pending dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+          set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+          # A test's moc outputs are compiled in its own files, so the moc unit of a test
+          # target is empty: without the precompiled header it costs nothing, with it the
+          # loading of the header (about 1.7 processor-seconds).
+          get_target_property(source_dir ${target} SOURCE_DIR)
+          string(FIND "${source_dir}/" "${CMAKE_SOURCE_DIR}/tests/" in_tests)
+          if(in_tests EQUAL 0)
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+          endif()
+        endif()
+      endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${subdirs})
+  endwhile()
+endfunction()
