@@ -67,6 +67,8 @@ set(sources
   page_header.h
   page_helpers.cpp
   page_helpers.h
+  page_scroll_area.cpp
+  page_scroll_area.h
   page_scroll_bar.cpp
   page_scroll_bar.h
   painted_button.cpp

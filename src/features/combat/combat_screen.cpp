@@ -28,6 +28,7 @@
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
 #include "widgets/app_text_field.h"
+#include "widgets/page_scroll_area.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tab_chain.h"
@@ -90,21 +91,6 @@ std::optional<QString> askedSessionOf(const Location& location)
     return asked->trimmed();
 }
 
-// The page's scroll area fills its page whatever it holds: asked for its size as the page
-// joins its stack, it answers without measuring the header, the roster and every text in
-// them at widths they never take (about a third of the click's turn). The answer is the
-// bound QScrollArea holds its own to.
-class CombatScrollArea final : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        const int line = fontMetrics().height();
-        return {36 * line, 24 * line};
-    }
-};
-
 } // namespace
 
 CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -153,7 +139,7 @@ CombatScreen::~CombatScreen() = default;
 
 QWidget* CombatScreen::buildBody(QWidget* parent)
 {
-    auto* scroll = new CombatScrollArea(parent);
+    auto* scroll = new PageScrollArea(parent);
     scroll->setObjectName(QStringLiteral("combatScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);

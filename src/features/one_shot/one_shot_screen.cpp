@@ -25,6 +25,7 @@
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_header.h"
+#include "widgets/page_scroll_area.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
 #include "widgets/tab_chain.h"
@@ -88,21 +89,6 @@ protected:
 
 private:
     QBoxLayout* m_layout;
-};
-
-// The page's scroll area. It fills the page whatever it holds, so what its content would ask
-// for is never used; QScrollArea would measure every text on the page for it (at widths it is
-// never laid out at) in the turn that shows the page. What it answers instead is the bound
-// QScrollArea holds its answer to, which the page's content always reaches.
-class PageScrollArea : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        const int line = fontMetrics().height();
-        return {36 * line, 24 * line};
-    }
 };
 
 // A card's body, its rows 16 in from every edge of the card. Handed to its card while still

@@ -31,6 +31,7 @@
 #include "theme/text_label.h"
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
+#include "widgets/page_scroll_area.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/tab_chain.h"
 
@@ -65,20 +66,6 @@ QString encodedSegment(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
-
-// The page's scroll area fills its page whatever it holds: asked for its size as the page
-// joins its stack, it answers without measuring every card and breaking every line of its
-// content at widths it never takes (that took a third of the page's styling turn).
-class SessionScrollArea final : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        const int line = fontMetrics().height();
-        return {36 * line, 24 * line};
-    }
-};
 
 } // namespace
 
@@ -155,7 +142,7 @@ QWidget* SessionDetailScreen::slotWidget(SessionToolSlot slot, QWidget* parent)
 
 QWidget* SessionDetailScreen::buildBody()
 {
-    m_scroll = new SessionScrollArea(this);
+    m_scroll = new PageScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("sessionScroll"));
     m_scroll->hide();
     usePageScrollBars(m_scroll);
