@@ -29,15 +29,15 @@ QString printableAscii()
     return text;
 }
 
-// What most glyphs drawn between whole pixels are: the small letters, the digits and the
+// What nearly every glyph drawn between whole pixels is: the letters, the digits and the
 // marks between words. Every printable character at every quarter rasterised about six times
-// the glyphs a whole start draws; a capital or a rarer sign that lands between pixels is
-// rasterised by the frame that draws it, a few microseconds a glyph.
+// the glyphs a whole start draws; a rarer sign that lands between pixels is rasterised by the
+// frame that draws it, a few microseconds a glyph.
 QString runningText()
 {
     QString text = QStringLiteral(" .,:-'/()");
     for (char c = 'a'; c <= 'z'; ++c)
-        text.append(QLatin1Char(c));
+        text.append(QLatin1Char(c)).append(QLatin1Char(char(c - 'a' + 'A')));
     for (char c = '0'; c <= '9'; ++c)
         text.append(QLatin1Char(c));
     return text;
