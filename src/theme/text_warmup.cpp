@@ -4,10 +4,12 @@
 #include "theme/icons.h"
 #include "theme/type_role.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QString>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +25,20 @@ QString printableAscii()
 {
     QString text;
     for (char c = ' '; c < '~' + 1; ++c)
+        text.append(QLatin1Char(c));
+    return text;
+}
+
+// What nearly every glyph drawn between whole pixels is: the letters, the digits and the
+// marks between words. Every printable character at every quarter rasterised about six times
+// the glyphs a whole start draws; a rarer sign that lands between pixels is rasterised by the
+// frame that draws it, a few microseconds a glyph.
+QString runningText()
+{
+    QString text = QStringLiteral(" .,:-'/()");
+    for (char c = 'a'; c <= 'z'; ++c)
+        text.append(QLatin1Char(c)).append(QLatin1Char(char(c - 'a' + 'A')));
+    for (char c = '0'; c <= '9'; ++c)
         text.append(QLatin1Char(c));
     return text;
 }
@@ -89,6 +105,18 @@ struct WarmState
     QList<IconId> icons;
 };
 
+// Shaped once and drawn at each position, rather than shaped again for each.
+QList<QGlyphRun> shapedWarmText(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    // On the baseline, as a painter draws a text at a point.
+    line.setPosition(QPointF(0, -line.ascent()));
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
 // Step `index` of the warm-up: a font, a size of the icon font, or the icons asked for.
 void warmStep(const WarmState& state, int index)
 {
@@ -96,12 +124,17 @@ void warmStep(const WarmState& state, int index)
     WarmCanvas canvas;
     if (index < kFontSteps) {
         // Unhinted text keeps a glyph for each quarter pixel it may start at: the font and
-        // its glyphs at whole pixels first, the other three quarters a turn later.
-        canvas.paintStep([index](QPainter& painter) {
-            static const QString text = printableAscii();
-            painter.setFont(warmFont(index / 2));
-            for (const qreal x : index % 2 == 0 ? QList<qreal>{0} : QList<qreal>{0.25, 0.5, 0.75})
-                painter.drawText(QPointF(x, 32), text);
+        // its glyphs at whole pixels first, the running text's at the other three quarters a
+        // turn later.
+        static const QString wholeText = printableAscii();
+        static const QString quarterText = runningText();
+        const bool whole = index % 2 == 0;
+        const QList<QGlyphRun> runs = shapedWarmText(whole ? wholeText : quarterText, warmFont(index / 2));
+        canvas.paintStep([&runs, whole](QPainter& painter) {
+            for (const qreal x : whole ? QList<qreal>{0} : QList<qreal>{0.25, 0.5, 0.75}) {
+                for (const QGlyphRun& run : runs)
+                    painter.drawGlyphRun(QPointF(x, 32), run);
+            }
         });
         return;
     }
