@@ -162,6 +162,16 @@ void EncounterMain::step()
         // application's style first and styled all over again as the card joined.
         m_spare.reset(new CombatantCard(m_rowsHost));
         m_spare->hide();
+        m_spareStyled = false;
+        scheduleStep();
+        return;
+    }
+    if (!showWaiting && more && m_spare && !m_spareStyled) {
+        // Polished in a turn of its own: the requests its widgets posted as they were made
+        // come in the same turn as the next step, and with the combatant's data put in as
+        // well that turn took most of a frame.
+        m_spare->ensurePolished();
+        m_spareStyled = true;
         scheduleStep();
         return;
     }

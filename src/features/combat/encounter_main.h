@@ -78,6 +78,8 @@ private:
     QList<CombatantCard*> m_waiting;
     // Made without a parent in the turn before it joins.
     std::unique_ptr<CombatantCard> m_spare;
+    // Whether the spare card's widgets have been polished, in a turn before it takes data.
+    bool m_spareStyled = false;
     // The last control of each card shown, as Tab reaches it.
     QHash<const CombatantCard*, QPointer<QWidget>> m_lastStops;
     bool m_stepQueued = false;
