@@ -43,11 +43,10 @@ void collectHiddenPages(QWidget* widget, QList<QWidget*>& pages)
     }
 }
 
-// The widget and those inside it, parents first, leaving out windows of their own and, for
-// the shown part of a window, the pages its stacks hold out of sight.
-template <typename List> void subtree(QWidget* widget, List& widgets, bool shownPart)
+// Calls `visit` with each child widget a walk goes into: never a window of its own, and, when
+// `shownPart`, none of the pages a stack holds out of sight.
+template <typename Visit> void forChildren(QWidget* widget, bool shownPart, const Visit& visit)
 {
-    widgets.append(widget);
     const bool stack = shownPart && qobject_cast<QStackedWidget*>(widget) != nullptr;
     for (QObject* object : widget->children()) {
         if (!object->isWidgetType())
@@ -55,8 +54,17 @@ template <typename List> void subtree(QWidget* widget, List& widgets, bool shown
         auto* child = static_cast<QWidget*>(object);
         if (child->isWindow() || (stack && child->isHidden()))
             continue;
-        subtree(child, widgets, shownPart);
+        visit(child);
     }
+}
+
+// The widget and those inside it, parents first, leaving out windows of their own and, for
+// the shown part of a window, the pages its stacks hold out of sight.
+template <typename List> void subtree(QWidget* widget, List& widgets, bool shownPart)
+{
+    widgets.append(widget);
+    forChildren(widget, shownPart,
+                [&widgets, shownPart](QWidget* child) { subtree(child, widgets, shownPart); });
 }
 
 // The widgets of a window's shown part in the order subtree() gives them, each with the
@@ -72,15 +80,7 @@ int sizedSubtree(QWidget* widget, std::vector<SizedWidget>& widgets)
     const std::size_t at = widgets.size();
     widgets.push_back({widget, 1});
     int size = 1;
-    const bool stack = qobject_cast<QStackedWidget*>(widget) != nullptr;
-    for (QObject* object : widget->children()) {
-        if (!object->isWidgetType())
-            continue;
-        auto* child = static_cast<QWidget*>(object);
-        if (child->isWindow() || (stack && child->isHidden()))
-            continue;
-        size += sizedSubtree(child, widgets);
-    }
+    forChildren(widget, true, [&size, &widgets](QWidget* child) { size += sizedSubtree(child, widgets); });
     widgets[at].size = size;
     return size;
 }
