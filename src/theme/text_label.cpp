@@ -173,47 +173,12 @@ int TextLabel::lineCountFor(qreal width) const
 {
     if (!m_wrap)
         return 1;
-    // Most labels are short, and a layout pass asks each for its height at several widths,
-    // each of which would shape the text again. A text that fits on one line at some width
-    // fits at every wider one, so one width found to hold it answers for all of those.
-    if (!m_oneLineFrom) {
-        m_oneLineFrom = -1.0;
-        const qreal oneLine = oneLineWidth();
-        if (oneLine >= 0) {
-            // The last glyph may reach past its advance, so a little room is added and the
-            // width is tried once rather than trusted.
-            const qreal roomy = std::ceil(oneLine) + 2;
-            QList<QString> lines = breakTextLines(shownText(), m_font, roomy, m_maxLines);
-            if (lines.size() == 1) {
-                m_oneLineFrom = roomy;
-                m_oneLine = lines.front();
-            }
-        }
-    }
-    if (*m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
-        return 1;
-    const auto cached = m_lineCounts.constFind(width);
-    if (cached != m_lineCounts.cend())
-        return *cached;
-    if (m_lineCounts.size() >= 16)
-        m_lineCounts.clear();
-    const int lines = int(linesAt(width).size());
-    m_lineCounts.insert(width, lines);
-    return lines;
+    return m_lines.countAt(shownText(), m_font, m_maxLines, oneLineWidth(), width);
 }
 
 QList<QString> TextLabel::linesAt(qreal width) const
 {
-    // A text that fits on one line at some width is that same line at every wider one.
-    if (m_oneLineFrom && *m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
-        return {m_oneLine};
-    // The layout breaks the text for the width it settles on, and painting then asks for
-    // the lines at that same width.
-    if (width != m_brokenWidth) {
-        m_brokenLines = breakTextLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines);
-        m_brokenWidth = width;
-    }
-    return m_brokenLines;
+    return m_lines.at(shownText(), m_font, m_maxLines, width);
 }
 
 QSize TextLabel::sizeHint() const
@@ -263,12 +228,8 @@ void TextLabel::changed()
 {
     m_sizeHint.reset();
     m_minimumSizeHint.reset();
-    m_lineCounts.clear();
     m_oneLineWidth.reset();
-    m_oneLineFrom.reset();
-    m_oneLine.clear();
-    m_brokenLines.clear();
-    m_brokenWidth = -1;
+    m_lines.clear();
     m_fontHeight = -1;
     m_paintedLines.clear();
     updateGeometry();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/app_theme.h"
+#include "theme/text_lines.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -94,18 +95,11 @@ private:
     bool m_overflowVisible = false;
     bool m_tabular = false;
     bool m_tipWhenCut = false;
-    // Line counts by width: layouts ask again and again for the same few widths, and
-    // breaking a long text into lines is the costly part of laying out a page.
-    mutable QHash<qreal, int> m_lineCounts;
     // The text's width on one line, or -1 when it has line feeds; unset until asked.
     mutable std::optional<qreal> m_oneLineWidth;
-    // The narrowest width known to hold the whole text on one line, or -1; unset until asked.
-    mutable std::optional<qreal> m_oneLineFrom;
-    // That one line, once known.
-    mutable QString m_oneLine;
-    // The lines of the last width the text was broken at, and that width.
-    mutable QList<QString> m_brokenLines;
-    mutable qreal m_brokenWidth = -1;
+    // Breaking a long text into lines is the costly part of laying out a page, and layouts
+    // ask again and again for the same few widths.
+    KeptLines m_lines;
     mutable qreal m_fontHeight = -1;
     // Measuring text shapes it; layouts ask again on every pass.
     mutable std::optional<QSize> m_sizeHint;

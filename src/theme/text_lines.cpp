@@ -1,5 +1,7 @@
 #include "theme/text_lines.h"
 
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextLayout>
@@ -103,4 +105,63 @@ QList<QString> breakUncached(const QString& source, const QFont& font, qreal wid
 }
 
 } // namespace
+int KeptLines::countAt(const QString& text, const QFont& font, int maxLines, qreal oneLineWidth,
+                       qreal width) const
+{
+    // Most texts are short, and a layout pass asks for the height at several widths, each of
+    // which would shape the text again. A text that fits on one line at some width fits at
+    // every wider one, so one width found to hold it answers for all of those.
+    if (!m_oneLineFrom) {
+        m_oneLineFrom = -1.0;
+        if (oneLineWidth >= 0) {
+            // The last glyph may reach past its advance, so a little room is added and the
+            // width is tried once rather than trusted.
+            const qreal roomy = std::ceil(oneLineWidth) + 2;
+            const QList<QString> lines = breakTextLines(text, font, roomy, maxLines);
+            if (lines.size() == 1) {
+                m_oneLineFrom = roomy;
+                m_oneLine = lines.front();
+            }
+        }
+    }
+    if (*m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
+        return 1;
+    const auto cached = m_counts.constFind(width);
+    if (cached != m_counts.cend())
+        return *cached;
+    if (m_counts.size() >= 16)
+        m_counts.clear();
+    const int lines = int(at(text, font, maxLines, width).size());
+    m_counts.insert(width, lines);
+    return lines;
+}
+
+QList<QString> KeptLines::at(const QString& text, const QFont& font, int maxLines, qreal width) const
+{
+    // A text that fits on one line at some width is that same line at every wider one.
+    if (m_oneLineFrom && *m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
+        return {m_oneLine};
+    // The layout breaks the text for the width it settles on, and painting then asks for the
+    // lines at that same width.
+    if (width != m_brokenWidth) {
+        m_brokenLines = breakTextLines(text, font, qMax<qreal>(1, width), maxLines);
+        m_brokenWidth = width;
+    }
+    return m_brokenLines;
+}
+
+void KeptLines::forgetOneLine()
+{
+    m_oneLineFrom.reset();
+    m_oneLine.clear();
+}
+
+void KeptLines::clear()
+{
+    forgetOneLine();
+    m_brokenLines.clear();
+    m_brokenWidth = -1;
+    m_counts.clear();
+}
+
 } // namespace rurevuru

@@ -74,8 +74,7 @@ void CardSpot::setShown(bool shown)
 void CardSpot::changed()
 {
     invalidate();
-    m_brokenLines.clear();
-    m_brokenWidth = -1;
+    m_lines.clear();
     if (QLayout* layout = m_host->layout())
         layout->invalidate();
     m_host->update(m_rect);
@@ -86,8 +85,7 @@ void CardSpot::invalidate()
     m_sizeHint.reset();
     m_minimumSizeHint.reset();
     m_oneLineWidth.reset();
-    m_oneLineFrom.reset();
-    m_oneLine.clear();
+    m_lines.forgetOneLine();
     m_fontHeight = -1;
 }
 
@@ -116,30 +114,12 @@ int CardSpot::lineCountFor(qreal width) const
 {
     if (!m_wrap)
         return 1;
-    if (!m_oneLineFrom) {
-        m_oneLineFrom = -1.0;
-        // The last glyph may reach past its advance: a little room is added, and tried.
-        const qreal roomy = std::ceil(oneLineWidth()) + 2;
-        const QList<QString> lines = breakTextLines(m_text, m_font, roomy, 0);
-        if (lines.size() == 1) {
-            m_oneLineFrom = roomy;
-            m_oneLine = lines.front();
-        }
-    }
-    if (*m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
-        return 1;
-    return int(linesAt(width).size());
+    return m_lines.countAt(m_text, m_font, 0, oneLineWidth(), width);
 }
 
 QList<QString> CardSpot::linesAt(qreal width) const
 {
-    if (m_oneLineFrom && *m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
-        return {m_oneLine};
-    if (width != m_brokenWidth) {
-        m_brokenLines = breakTextLines(m_text, m_font, qMax<qreal>(1, width), 0);
-        m_brokenWidth = width;
-    }
-    return m_brokenLines;
+    return m_lines.at(m_text, m_font, 0, width);
 }
 
 QSize CardSpot::ownSizeHint() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/app_tokens.h"
+#include "theme/text_lines.h"
 #include "theme/type_role.h"
 
 #include <QFont>
@@ -96,10 +97,7 @@ private:
     mutable std::optional<QSize> m_sizeHint;
     mutable std::optional<QSize> m_minimumSizeHint;
     mutable std::optional<qreal> m_oneLineWidth;
-    mutable std::optional<qreal> m_oneLineFrom;
-    mutable QString m_oneLine;
-    mutable QList<QString> m_brokenLines;
-    mutable qreal m_brokenWidth = -1;
+    KeptLines m_lines;
     mutable qreal m_fontHeight = -1;
 };
 
