@@ -9,7 +9,9 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QBackingStore>
+#include <QBrush>
 #include <QCursor>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,6 +52,43 @@ constexpr int kStateRing = 4;
 constexpr int kLargestRedrawn = 16;
 // How far above and below the pointer a large widget is drawn again (a row or two of a list).
 constexpr int kPointerReach = 48;
+
+// Whether the window's painting counts a widget as covering its rectangle, as Qt decides it.
+bool fillsItsRectangle(const QWidget* widget)
+{
+    if (widget->graphicsEffect() != nullptr)
+        return false;
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent) || widget->testAttribute(Qt::WA_PaintOnScreen))
+        return true;
+    const QBrush& fill = widget->palette().brush(widget->backgroundRole());
+    return widget->autoFillBackground() && fill.style() != Qt::NoBrush && fill.isOpaque();
+}
+
+// Marks the widgets that fill their background under `rect` (in `widget`'s coordinates).
+void markFilledInside(QWidget* widget, const QRect& rect)
+{
+    for (QObject* child : widget->children()) {
+        auto* inside = qobject_cast<QWidget*>(child);
+        if (inside == nullptr || inside->isWindow() || inside->isHidden())
+            continue;
+        const QRect part = rect.translated(-inside->pos()) & inside->rect();
+        if (part.isEmpty())
+            continue;
+        if (fillsItsRectangle(inside))
+            inside->update(part);
+        markFilledInside(inside, part);
+    }
+}
+
+// Paints the window again under `rect`. A widget's own update() leaves out the children that
+// fill their background, as they paint over it: told alone, the window would leave a panel on
+// screen over a page's body or a list that fills its own. Those are marked each for itself
+// (and only those: a widget marked beside the window that paints it would be painted twice).
+void paintAgainBeneath(QWidget* window, const QRect& rect)
+{
+    window->update(rect);
+    markFilledInside(window, rect);
+}
 
 // A layer over a see-through barrier keeps a picture of the window beneath it.
 bool wantsBackdrop(const OverlayOptions& options)
@@ -274,7 +313,7 @@ void OverlayLayer::hideBeneathDrawn()
         const QRect drawn = panelRect().marginsAdded(shadowMargins(m_options, this)).translated(pos());
         setUpdatesEnabled(false);
         hide();
-        parentWidget()->update(drawn);
+        paintAgainBeneath(parentWidget(), drawn);
     }
     setGeometry(QRect(pos(), QSize()));
 }
@@ -323,7 +362,8 @@ bool OverlayLayer::hideOverPicture()
     hide();
     setGeometry(QRect(pos(), QSize()));
     // What had the pointer as the layer opened may look otherwise by now (a hover fading out).
-    window->update(m_pointedRegion);
+    for (const QRect& rect : m_pointedRegion)
+        paintAgainBeneath(window, rect);
     return true;
 }
 

@@ -355,6 +355,8 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         // as the layer closes and then goes away.
         int beneathPaints;
         int farPaints;
+        // The widget under the panel fills its background, as a page's body or a list does.
+        bool opaqueBeneath = false;
     };
     // A menu's barrier darkens nothing: only what its panel and shadow covered is drawn again.
     // A dialog's darkens the whole window: as it closes it puts back the picture of the window
@@ -363,6 +365,7 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
     // drawn again once. What asked to be painted in the closing turn is painted over the picture.
     const Case cases[] = {
         {"menu", true, Beneath::nothing, 1, 0},
+        {"menu over a widget that fills its background", true, Beneath::nothing, 1, 0, true},
         {"dialog", false, Beneath::nothing, 0, 0},
         {"dialog, a delivery beneath", false, Beneath::delivery, 1, 1},
         {"dialog, a paint beneath", false, Beneath::paint, 1, 1},
@@ -385,6 +388,7 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
         auto* anchor = new QPushButton(QStringLiteral("More"));
         auto* beneath = new QWidget;
         beneath->setFixedHeight(200);
+        beneath->setAutoFillBackground(c.opaqueBeneath);
         auto* far = new Swatch;
         far->setFixedHeight(40);
         layout->addWidget(anchor, 0, Qt::AlignLeft);
