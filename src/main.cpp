@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 int main(int argc, char** argv)
 {
@@ -19,5 +20,8 @@ int main(int argc, char** argv)
         // The window and its pages are dropped by startup's destructor, then the values,
         // the store last among them, by the container's.
     }
+    // Workers still under way (text shaped ahead, pictures written) use the fonts and the
+    // platform's pieces, which go with the application: they finish first, or the exit aborts.
+    QThreadPool::globalInstance()->waitForDone();
     return code;
 }

@@ -3,6 +3,7 @@
 set(sources
   app_root_test.cpp
   app_test_support.h
+  exit_with_workers_test.cpp
   ico_file_test.cpp
   list_pages_warmup_test.cpp
   list_summaries_warmup_test.cpp

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCursor>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,5 +26,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As in the program: a worker a test left shaping text would otherwise reach the font
+    // database after the application took it down, and the run would abort after passing.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
