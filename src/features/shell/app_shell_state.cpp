@@ -48,12 +48,21 @@ AppShellState::AppShellState(StateContainer& container, QWidget* frame)
     : QObject(frame), m_container(container), m_frame(frame)
 {
     qApp->installEventFilter(this);
-    QTimer::singleShot(kPaletteAheadMs, this, &AppShellState::preparePalette);
+    m_paletteAhead = std::make_unique<QTimer>();
+    m_paletteAhead->setSingleShot(true);
+    m_paletteAhead->setInterval(kPaletteAheadMs);
+    connect(m_paletteAhead.get(), &QTimer::timeout, this, &AppShellState::preparePalette);
+    preparePaletteLater();
 }
 
 AppShellState::~AppShellState()
 {
     qApp->removeEventFilter(this);
+}
+
+void AppShellState::preparePaletteLater()
+{
+    m_paletteAhead->start();
 }
 
 void AppShellState::preparePalette()
@@ -62,7 +71,7 @@ void AppShellState::preparePalette()
         return;
     // Not on screen yet, or shown already: the palette made on demand does.
     if (!m_frame->isVisible()) {
-        QTimer::singleShot(kPaletteAheadMs, this, &AppShellState::preparePalette);
+        preparePaletteLater();
         return;
     }
     if (m_paletteOpen)
@@ -166,7 +175,7 @@ void AppShellState::openCommandPalette()
             self->m_paletteOpen = false;
             // After one made on demand (before the one ahead was made, or in another theme than
             // it), the next is made ahead; nothing when it is kept already.
-            QTimer::singleShot(kPaletteAheadMs, self.data(), &AppShellState::preparePalette);
+            self->preparePaletteLater();
         });
     } catch (...) {
         m_paletteOpen = false;

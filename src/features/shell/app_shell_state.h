@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
+class QTimer;
 class QWidget;
 
 namespace rurevuru {
@@ -61,10 +63,14 @@ private:
     bool focusInsideFrame() const;
     void scheduleDrawerClose();
     void preparePalette();
+    void preparePaletteLater();
     void go(const QString& location);
 
     StateContainer& m_container;
     QPointer<QWidget> m_frame;
+    // Of no object's, as a controller's timers are: an open dialog takes its turn for what it
+    // is, a palette made out of sight, not for a change beneath the dialog.
+    std::unique_ptr<QTimer> m_paletteAhead;
     bool m_paletteOpen = false;
     std::optional<QString> m_lastLocation;
     std::optional<bool> m_wasMobile;
