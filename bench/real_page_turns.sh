@@ -17,10 +17,13 @@
 # brings the board back; theme, the top bar's theme switch; dashboard, campaigns and
 # notifications in the sidebar; campaign, the list's first Open; session, that hub's first
 # session's Notes; scroll, ten wheel steps down the page; hub-maps (hub-maps-close) and
-# hub-travel, the Maps and Where are we sections after a scroll of the hub; combat, the
+# hub-travel, the Maps and Where are we sections after a scroll of the hub (hub-maps-close
+# before hub-travel: an open Maps moves the sections below it); combat, the
 # session's Combat button, then combat-start (Start encounter), combat-party (Add party
 # roster), combat-add (a foe named in Add combatant, its Add button, the page wheeled to its
-# end first), combat-next (Next turn, the page wheeled back to its top first); search
+# end first), combat-next (Next turn, the page wheeled back to its top first), combat-end
+# (End encounter, at the page's top: the fight is kept with the account, so a later round's
+# combat-start finds one running unless this ends it); search
 # (Ctrl+K), search-type (a query, SEARCH_TEXT, typed into the palette), search-close (Escape)),
 # and, after sheet, in this order, what a player does on it:
 #   sheet-hp: the play panel's HP -1
@@ -126,6 +129,7 @@ visit() { # window name markfile
     hub-travel) click_at $win ${TRAVEL_XY:-363 791} $3 ;;
     combat) click_at $win ${COMBAT_XY:-1101 95} $3 ;;
     combat-start) click_at $win ${START_XY:-368 338} $3 ;;
+    combat-end) to_top $win; click_at $win ${END_XY:-1090 95} $3 ;;
     combat-party) click_at $win ${PARTY_ROSTER_XY:-1055 203} $3 ;;
     combat-add)
       # With the pins rail open the sidebar stands below the roster: the page is wheeled to
