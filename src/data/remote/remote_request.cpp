@@ -51,6 +51,11 @@ bool isTlsError(QNetworkReply::NetworkError error)
 }
 
 constexpr qint64 kMaxReservedBodyBytes = qint64(256) * 1024 * 1024;
+// About the most of a reply the client's thread copies in one go: the network's own thread
+// hands the reply no more until it is taken. A whole account's pull (megabytes) was copied in
+// one turn of 10 ms and more, most of it the first touch of the buffer's pages; a quarter of a
+// megabyte takes one or two.
+constexpr qint64 kReadPieceBytes = qint64(256) * 1024;
 
 TimerSource& systemTimers()
 {
@@ -107,6 +112,7 @@ void RemoteRequest::send(QNetworkRequest request, const QByteArray& verb, const 
         reply = body.isEmpty() ? m_manager->sendCustomRequest(request, verb)
                                : m_manager->sendCustomRequest(request, verb, body);
     m_reply = reply;
+    reply->setReadBufferSize(kReadPieceBytes);
 
     ExchangeClock* clock = &m_clock;
     connect(reply, &QNetworkReply::requestSent, clock, &ExchangeClock::connectionMade);

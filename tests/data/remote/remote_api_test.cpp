@@ -254,6 +254,23 @@ TEST_F(RemoteApiTest, APullIsReadOnAWorkerAndHandedBackToTheContext)
     EXPECT_EQ(handledOn, QThread::currentThread());
 }
 
+// A reply of several megabytes (a whole account) is taken a piece at a time as it comes, and
+// every piece lands in its place.
+TEST_F(RemoteApiTest, AWholeAccountsPullArrivesWholeInPieces)
+{
+    Json characters = Json::array();
+    for (int i = 0; i < 6000; ++i)
+        characters.push_back(
+            Json{{"uuid", "c" + std::to_string(i)}, {"data_json", std::string(900, char('a' + i % 26))}});
+    server.scriptOnce(QStringLiteral("pull"),
+                      ScriptedReply::json(200, Json{{"ok", true}, {"characters", characters}}));
+    QObject context;
+    Json seen;
+    QFuture<void> handled = api().pull().then(&context, [&](const Json& reply) { seen = reply; });
+    EXPECT_TRUE(settle(handled, 20000));
+    EXPECT_EQ(seen["characters"], characters);
+}
+
 // The server never answers: ending the session the calls were started for aborts them at
 // once, whichever kind of call (read on a worker or not), and a call started for a session
 // that has ended is aborted as it starts. A call of another session goes on.
