@@ -200,6 +200,7 @@ void BM_DialogCloseAfterChange(benchmark::State& state)
     QEvent paint(QEvent::UpdateRequest);
     std::vector<double> bands;
     int cutShort = 0;
+    int unlike = 0;
     for (auto _ : state) {
         OverlayLayer* layer =
             (new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false))->open(window);
@@ -210,20 +211,24 @@ void BM_DialogCloseAfterChange(benchmark::State& state)
         bench::PageOpening::settle();
         if (redrawn) {
             // The wait running out draws the first band; each later band is a call of its own.
+            // The window paints what the band asked for, if it asked (an empty paint of the
+            // window tells the host that something beneath changed).
             double start = bench::threadSeconds();
             timers.advance(std::chrono::seconds(1));
-            QCoreApplication::sendEvent(window, &paint);
+            QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
             bands.push_back(bench::threadSeconds() - start);
             while (host->isRedrawingBackdrops() && timers.pendingDelays().empty()) {
                 start = bench::threadSeconds();
                 QCoreApplication::sendPostedEvents(host, QEvent::MetaCall);
-                QCoreApplication::sendEvent(window, &paint);
+                QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
                 bands.push_back(bench::threadSeconds() - start);
             }
             if (!layer->backdropIsCurrent())
                 ++cutShort;
             bench::PageOpening::settle();
         }
+        if (redrawn != layer->backdropIsCurrent())
+            ++unlike;
         double start = bench::threadSeconds();
         layer->dismiss();
         QCoreApplication::sendEvent(window, &paint);
@@ -237,6 +242,8 @@ void BM_DialogCloseAfterChange(benchmark::State& state)
             bands.empty() ? 0 : 1000 * *std::max_element(bands.begin(), bands.end());
         state.counters["cut_short"] = cutShort;
     }
+    // Closings whose picture was not as the case has it.
+    state.counters["unlike"] = unlike;
 }
 BENCHMARK(BM_DialogCloseAfterChange)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})

@@ -53,9 +53,9 @@ constexpr int kPointerReach = 48;
 // How long the window beneath stays still before a stale picture is drawn again: a burst of
 // changes (a sync's deliveries, one after another) settles first.
 constexpr std::chrono::milliseconds kRedrawSettle{120};
-// A stale picture is drawn again in this many bands of rows, one a turn, each far under a frame
-// on a full page.
-constexpr int kRedrawBands = 4;
+// A stale picture is drawn again in this many bands of rows, one a turn: an eighth of a full
+// page draws in a millisecond or two, a quarter took up to five.
+constexpr int kRedrawBands = 8;
 // Passes cut short by a change, one after another, before the pictures are left stale.
 constexpr int kRedrawTries = 3;
 
