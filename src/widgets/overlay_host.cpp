@@ -51,8 +51,9 @@ constexpr int kLargestRedrawn = 16;
 // How far above and below the pointer a large widget is drawn again (a row or two of a list).
 constexpr int kPointerReach = 48;
 // How long the window beneath stays still before a stale picture is drawn again: a burst of
-// changes (a sync's deliveries, one after another) settles first.
-constexpr std::chrono::milliseconds kRedrawSettle{120};
+// changes (a ping's answer, a sync's deliveries) settles first. A change meanwhile waits as long
+// again, so the drawing starts this to twice this after the last one.
+constexpr std::chrono::milliseconds kRedrawSettle{60};
 // A stale picture is drawn again in this many bands of rows, one a turn: an eighth of a full
 // page draws in a millisecond or two, a quarter took up to five.
 constexpr int kRedrawBands = 8;
