@@ -13,7 +13,9 @@
 // changed something beneath (as a ping's answer or a sync's delivery does): at once (0), with
 // the window painted anew, or once the host drew the picture again in the background (1);
 // band_ms and band_max_ms are the turns of that drawing, each band with the paint of the one
-// before it. Run by hand:
+// before it (the first comes after the bench's idle wait, and costs most); cut_short counts the
+// drawings that a change cut short, unlike the closings whose picture was not as the case has
+// it. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_full_repaint
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
