@@ -8,7 +8,14 @@
 // picture, named after its page's first path segment. "DialogClose/<page>/<picture>" closes a
 // dialog over the page: its closing and the paint that follows, with the picture of the window
 // the dialog took as it opened put back (1) or, as when something changed beneath, every widget
-// beneath painted again (0); delete_ms is the dialog's deletion, a turn later. Run by hand:
+// beneath painted again (0); delete_ms is the dialog's deletion, a turn later.
+// "DialogCloseAfterChange/<page>/<redrawn>" closes a dialog after a call from outside it
+// changed something beneath (as a ping's answer or a sync's delivery does): at once (0), with
+// the window painted anew, or once the host drew the picture again in the background (1);
+// band_ms and band_max_ms are the turns of that drawing, each band with the paint of the one
+// before it (the first comes after the bench's idle wait, and costs most); cut_short counts the
+// drawings that a change cut short, unlike the closings whose picture was not as the case has
+// it. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_full_repaint
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
@@ -25,6 +32,7 @@
 #include "state/object_value.h"
 #include "state/store_providers.h"
 #include "support/fake_file_dialogs.h"
+#include "support/fake_timer_source.h"
 #include "support/ui/window_store.h"
 #include "thread_clock.h"
 #include "ui/route_page.h"
@@ -180,6 +188,70 @@ BENCHMARK(BM_DialogClose)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+void BM_DialogCloseAfterChange(benchmark::State& state)
+{
+    const auto page = std::size_t(state.range(0));
+    const bool redrawn = state.range(1) != 0;
+    state.SetLabel(kPageNames[page]);
+    Scene scene(kPages[page]);
+    QWidget* window = scene.window.get();
+    OverlayHost* host = OverlayHost::of(window);
+    test::FakeTimerSource timers;
+    host->setTimers(timers);
+    QEvent paint(QEvent::UpdateRequest);
+    std::vector<double> bands;
+    int cutShort = 0;
+    int unlike = 0;
+    for (auto _ : state) {
+        OverlayLayer* layer =
+            (new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false))->open(window);
+        bench::PageOpening::settle();
+        QWidget* bar = scene.desktop->topBar();
+        QMetaObject::invokeMethod(
+            bar, [bar] { bar->update(); }, Qt::QueuedConnection);
+        bench::PageOpening::settle();
+        if (redrawn) {
+            // The wait running out draws the first band; each later band is a call of its own.
+            // The window paints what the band asked for, if it asked (an empty paint of the
+            // window tells the host that something beneath changed).
+            double start = bench::threadSeconds();
+            timers.advance(std::chrono::seconds(1));
+            QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+            bands.push_back(bench::threadSeconds() - start);
+            while (host->isRedrawingBackdrops() && timers.pendingDelays().empty()) {
+                start = bench::threadSeconds();
+                QCoreApplication::sendPostedEvents(host, QEvent::MetaCall);
+                QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+                bands.push_back(bench::threadSeconds() - start);
+            }
+            if (!layer->backdropIsCurrent())
+                ++cutShort;
+            bench::PageOpening::settle();
+        }
+        if (redrawn != layer->backdropIsCurrent())
+            ++unlike;
+        double start = bench::threadSeconds();
+        layer->dismiss();
+        QCoreApplication::sendEvent(window, &paint);
+        state.SetIterationTime(bench::threadSeconds() - start);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendEvent(window, &paint);
+    }
+    if (redrawn) {
+        state.counters["band_ms"] = median(bands);
+        state.counters["band_max_ms"] =
+            bands.empty() ? 0 : 1000 * *std::max_element(bands.begin(), bands.end());
+        state.counters["cut_short"] = cutShort;
+    }
+    // Closings whose picture was not as the case has it.
+    state.counters["unlike"] = unlike;
+}
+BENCHMARK(BM_DialogCloseAfterChange)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

@@ -52,6 +52,15 @@ constexpr int kStateRing = 4;
 constexpr int kLargestRedrawn = 16;
 // How far above and below the pointer a large widget is drawn again (a row or two of a list).
 constexpr int kPointerReach = 48;
+// How long the window beneath stays still before a stale picture is drawn again: a burst of
+// changes (a ping's answer, a sync's deliveries) settles first. A change meanwhile waits as long
+// again, so the drawing starts this to twice this after the last one.
+constexpr std::chrono::milliseconds kRedrawSettle{60};
+// A stale picture is drawn again in this many bands of rows, one a turn: an eighth of a full
+// page draws in a millisecond or two, a quarter took up to five.
+constexpr int kRedrawBands = 8;
+// Passes cut short by a change, one after another, before the pictures are left stale.
+constexpr int kRedrawTries = 3;
 
 // Whether the window's painting counts a widget as covering its rectangle, as Qt decides it.
 bool fillsItsRectangle(const QWidget* widget)
@@ -224,13 +233,28 @@ void OverlayLayer::redrawBackdrop(const QRegion& region)
     if (m_backdrop.isNull() || part.isEmpty())
         return;
     const OutOfSightLayoutHeld held(window);
-    // What render draws starts at the offset given: the top left of the part drawn.
-    window->render(&m_backdrop, part.boundingRect().topLeft(), part, QWidget::DrawWindowBackground);
+    // What the render delivers beneath (paints, a polish) changes nothing there.
+    const bool rendering = m_host && m_host->m_rendering;
+    if (m_host)
+        m_host->m_rendering = true;
     // The window's children in their stacking order, up to this layer: the layers under it
-    // (a dialog under its confirmation) are in the picture, those above it are not.
-    for (QObject* child : window->children()) {
-        if (child == this)
-            break;
+    // (a dialog under its confirmation) are in the picture, those above it are not. A layer
+    // under this one that draws from a picture of its own covers the whole window, so what lies
+    // under it is not drawn twice.
+    const QObjectList& children = window->children();
+    const qsizetype self = children.indexOf(this);
+    qsizetype first = -1;
+    for (qsizetype i = self - 1; i >= 0 && first < 0; --i) {
+        const auto* layer = qobject_cast<const OverlayLayer*>(children[i]);
+        if (layer != nullptr && layer->isVisible() && layer->hasBackdrop() &&
+            layer->geometry() == window->rect())
+            first = i;
+    }
+    // What render draws starts at the offset given: the top left of the part drawn.
+    if (first < 0)
+        window->render(&m_backdrop, part.boundingRect().topLeft(), part, QWidget::DrawWindowBackground);
+    for (qsizetype i = std::max<qsizetype>(first, 0); i < self; ++i) {
+        QObject* child = children[i];
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget == nullptr || widget->isWindow() || !widget->isVisible())
             continue;
@@ -243,6 +267,8 @@ void OverlayLayer::redrawBackdrop(const QRegion& region)
             flags |= QWidget::DrawWindowBackground;
         widget->render(&m_backdrop, widget->pos() + own.boundingRect().topLeft(), own, flags);
     }
+    if (m_host)
+        m_host->m_rendering = rendering;
     update(part.translated(-pos()));
 }
 
@@ -498,6 +524,8 @@ OverlayHost::OverlayHost(QWidget* window) : QObject(window), m_window(window)
     }
 }
 
+OverlayHost::~OverlayHost() = default;
+
 OverlayHost* OverlayHost::of(QWidget* widget)
 {
     if (!widget)
@@ -512,6 +540,18 @@ TimerSource& OverlayHost::timers() const
 {
     static QtTimerSource system;
     return m_timers ? *m_timers : system;
+}
+
+void OverlayHost::setTimers(TimerSource& timers)
+{
+    m_timers = &timers;
+    // Made again from the new source when next wanted.
+    m_redrawWait.reset();
+}
+
+bool OverlayHost::isRedrawingBackdrops() const
+{
+    return m_redrawRow >= 0 || (m_redrawWait && m_redrawWait->isActive());
 }
 
 OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)
@@ -671,6 +711,7 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
         layer->m_beneathChanged = false;
         watchBeneath();
     }
+    restartBackdropRedraw();
 }
 
 QList<OverlayLayer*> OverlayHost::layers() const
@@ -692,14 +733,17 @@ OverlayLayer* OverlayHost::topLayer() const
 void OverlayHost::remove(OverlayLayer* layer)
 {
     m_layers.removeIf([layer](const QPointer<OverlayLayer>& entry) { return !entry || entry == layer; });
+    restartBackdropRedraw();
     watchBeneath();
 }
 
 void OverlayHost::watchBeneath()
 {
+    // A stale picture being drawn again needs to know of a change meanwhile.
+    const bool redrawing = isRedrawingBackdrops();
     const bool wanted =
-        std::any_of(m_layers.cbegin(), m_layers.cend(), [](const QPointer<OverlayLayer>& layer) {
-            return layer && layer->hasBackdrop() && !layer->m_beneathChanged;
+        std::any_of(m_layers.cbegin(), m_layers.cend(), [redrawing](const QPointer<OverlayLayer>& layer) {
+            return layer && layer->hasBackdrop() && (redrawing || !layer->m_beneathChanged);
         });
     if (wanted == m_watching)
         return;
@@ -782,6 +826,9 @@ bool drivesAnimations(const QObject* object)
 
 void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
 {
+    // The window drawn into a picture paints (and may polish) the widgets beneath.
+    if (m_rendering)
+        return;
     // A widget beneath that asks to be painted (its update()) makes the window paint, with no
     // event of its own: the paint covered by the layer's picture then paints nothing. A paint
     // of the window in which nothing of the layers was painted either was such a one.
@@ -794,6 +841,9 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
         m_layerPainted = false;
         return;
     }
+    // The host's own calls draw the next band.
+    if (receiver == this)
+        return;
     const bool platformWindow = receiver == m_window->windowHandle();
     if ((receiver == m_window || platformWindow) && passesThroughWindow(event->type(), platformWindow))
         return;
@@ -890,11 +940,114 @@ void OverlayHost::endPainting()
 
 void OverlayHost::markBeneathChanged(qsizetype holder)
 {
+    bool marked = false;
     for (qsizetype i = holder + 1; i < m_layers.size(); ++i) {
-        if (OverlayLayer* layer = m_layers[i]; layer != nullptr && layer->hasBackdrop())
+        if (OverlayLayer* layer = m_layers[i]; layer != nullptr && layer->hasBackdrop()) {
             layer->m_beneathChanged = true;
+            marked = true;
+        }
+    }
+    if (marked) {
+        m_changedSinceRedraw = true;
+        // A pass under way sees the change at its next band.
+        if (!m_redrawGivenUp && !isRedrawingBackdrops())
+            waitToRedrawBackdrops();
     }
     watchBeneath();
+}
+
+void OverlayHost::waitToRedrawBackdrops()
+{
+    if (!m_redrawWait)
+        m_redrawWait = timers().oneShot();
+    m_changedSinceRedraw = false;
+    m_redrawWait->start(kRedrawSettle, [this] { startBackdropRedraw(); });
+}
+
+void OverlayHost::startBackdropRedraw()
+{
+    // The window's last paint may yet tell of a change.
+    endPainting();
+    // Still changing: waited on again, a change at a time costing nothing more than a flag. A
+    // theme change fading moves beneath the layers, as when they open.
+    const ThemeController* theme = ThemeController::instance();
+    if (m_changedSinceRedraw || (theme != nullptr && theme->isAnimating())) {
+        waitToRedrawBackdrops();
+        return;
+    }
+    // Each picture holds the layers under it: above the lowest stale one, every picture is drawn
+    // again, after the one under it.
+    bool stale = false;
+    for (OverlayLayer* layer : layers()) {
+        if (!layer->hasBackdrop())
+            continue;
+        stale = stale || layer->m_beneathChanged;
+        layer->m_beneathChanged = stale;
+    }
+    if (!stale || !m_window->isVisible()) {
+        watchBeneath();
+        return;
+    }
+    m_redrawRow = 0;
+    redrawBackdropBand(++m_redrawPass);
+}
+
+void OverlayHost::redrawBackdropBand(quint64 pass)
+{
+    if (pass != m_redrawPass || m_redrawRow < 0)
+        return;
+    if (m_changedSinceRedraw) {
+        m_redrawRow = -1;
+        if (++m_redrawsCutShort < kRedrawTries)
+            waitToRedrawBackdrops();
+        else
+            m_redrawGivenUp = true;
+        watchBeneath();
+        return;
+    }
+    QList<OverlayLayer*> stale = layers();
+    stale.removeIf(
+        [](const OverlayLayer* layer) { return !layer->hasBackdrop() || !layer->m_beneathChanged; });
+    const int height = m_window->height();
+    if (stale.isEmpty() || !m_window->isVisible()) {
+        m_redrawRow = -1;
+        watchBeneath();
+        return;
+    }
+    if (m_redrawRow < height) {
+        const int rows = (height + kRedrawBands - 1) / kRedrawBands;
+        const QRect band(0, m_redrawRow, m_window->width(), rows);
+        for (OverlayLayer* layer : stale)
+            layer->redrawBackdrop(band);
+        m_redrawRow += rows;
+        // After the last band, a turn more: what the drawing itself set off (a widget that asks
+        // for its next frame as it is painted) arrives before it.
+        QMetaObject::invokeMethod(
+            this, [this, pass] { redrawBackdropBand(pass); }, Qt::QueuedConnection);
+        return;
+    }
+    // Every band drawn with nothing changed since the pass began: the pictures are the window
+    // beneath as it is.
+    m_redrawRow = -1;
+    m_redrawsCutShort = 0;
+    for (OverlayLayer* layer : stale)
+        layer->m_beneathChanged = false;
+    watchBeneath();
+}
+
+void OverlayHost::restartBackdropRedraw()
+{
+    m_redrawRow = -1;
+    m_redrawsCutShort = 0;
+    m_redrawGivenUp = false;
+    const bool stale =
+        std::any_of(m_layers.cbegin(), m_layers.cend(), [](const QPointer<OverlayLayer>& layer) {
+            return layer && !layer->isClosing() && layer->hasBackdrop() && layer->m_beneathChanged;
+        });
+    if (stale)
+        waitToRedrawBackdrops();
+    else if (m_redrawWait)
+        m_redrawWait->stop();
 }
 
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)

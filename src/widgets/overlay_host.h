@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace rurevuru {
 
+class ControllerTimer;
 class OverlayHost;
 class TimerSource;
 
@@ -69,6 +71,9 @@ public:
     // Whether the layer draws the window beneath from a picture taken as it opened, rather
     // than letting every widget beneath paint under its barrier.
     bool hasBackdrop() const { return !m_backdrop.isNull(); }
+    // Whether the picture is trusted to be the window beneath as it is now, to be put back as
+    // the layer closes.
+    bool backdropIsCurrent() const { return hasBackdrop() && !m_beneathChanged; }
     // Lets the window beneath paint live under the barrier again (it changed as a whole: a
     // new size, a new theme, a layer shown under this one).
     void dropBackdrop();
@@ -151,13 +156,18 @@ public:
     // such as a tooltip's: the system's unless the window's owner hands in others, which
     // must then outlive the window.
     TimerSource& timers() const;
-    void setTimers(TimerSource& timers) { m_timers = &timers; }
+    void setTimers(TimerSource& timers);
+
+    // Whether the host waits for the window beneath to settle, or draws it into the layers'
+    // pictures again, after something changed beneath them.
+    bool isRedrawingBackdrops() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit OverlayHost(QWidget* window);
+    ~OverlayHost() override;
     OverlayLayer* make(QWidget* panel, const OverlayOptions& options);
     void show(OverlayLayer* layer, QWidget* previousFocus);
     void remove(OverlayLayer* layer);
@@ -178,6 +188,15 @@ private:
     void endPainting();
     // Marks the layers above the one at `holder` (-1: all of them).
     void markBeneathChanged(qsizetype holder);
+    // Draws stale pictures again in the background once the window beneath has been still a
+    // while, a band of rows a turn: the layers' closing then puts a picture back rather than
+    // painting every widget of the window.
+    void waitToRedrawBackdrops();
+    void startBackdropRedraw();
+    void redrawBackdropBand(quint64 pass);
+    // The layers above or below changed: a redraw under way starts again, with a fresh count
+    // of the passes cut short.
+    void restartBackdropRedraw();
     friend class OverlayLayer;
 
     QWidget* m_window;
@@ -190,6 +209,19 @@ private:
     bool m_layerPainted = false;
     QList<QPointer<OverlayLayer>> m_layers;
     TimerSource* m_timers = nullptr;
+    // The wait for the window beneath to settle before its pictures are drawn again.
+    std::unique_ptr<ControllerTimer> m_redrawWait;
+    // Where the next band of a redraw under way starts (-1: none is), and which pass it is.
+    int m_redrawRow = -1;
+    quint64 m_redrawPass = 0;
+    // Something beneath changed since the wait or the pass began.
+    bool m_changedSinceRedraw = false;
+    // Passes that a change cut short one after another; past a few, something beneath changes
+    // all the time (a spinner) and the pictures stay stale until the layers change.
+    int m_redrawsCutShort = 0;
+    bool m_redrawGivenUp = false;
+    // The host is drawing the window into a picture: what that delivers beneath is not a change.
+    bool m_rendering = false;
 };
 
 // The barrier colour of modal dialogs.

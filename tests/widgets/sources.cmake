@@ -9,6 +9,7 @@ set(sources
   keyed_row_list_test.cpp
   list_row_view_test.cpp
   live_list_model_test.cpp
+  overlay_backdrop_redraw_test.cpp
   overlay_test_support.h
   page_layout_test.cpp
   page_scroll_bar_test.cpp
