@@ -75,8 +75,9 @@ SessionDetailScreen::SessionDetailScreen(StateContainer& container, PageRoute ro
     setObjectName(QStringLiteral("SessionDetailScreen"));
     StateContainer& state = this->container();
     // Made, styled and shown in the click's turn, the first view took more than a frame: made
-    // out of sight, it is styled and shown in turns of its own while the page before stays.
-    openInSteps();
+    // out of sight, it is styled, laid out, its texts shaped and shown in turns of its own
+    // while the page before stays.
+    openInStepsLaidOut();
     m_timer.follow(state, pinsTimerProvider, this, [this] { onTimerChanged(); });
     // Made top down, each part inside its final parent: a part put into another later is
     // styled again with everything it holds.
@@ -223,7 +224,8 @@ void SessionDetailScreen::placeCard(SessionToolSlot slot, QWidget* card)
 
 bool SessionDetailScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched == m_scroll->widget()) {
+    // A paint while the page is out of sight is its layout made ahead, not its first frame.
+    if (event->type() == QEvent::Paint && watched == m_scroll->widget() && isVisible()) {
         watched->removeEventFilter(this);
         makeToolsLater();
     }
