@@ -670,6 +670,42 @@ TEST_F(SessionDetailScreenTest, TheFirstFramePaintsThePageAsItWasLaidOutBeforeIt
     }
 }
 
+// Focus on the page a visit leaves (the control clicked) moves into the session page as it
+// shows, whether it leaves the calendar beneath it or another branch.
+TEST_F(SessionDetailScreenTest, FocusOnThePageLeftMovesIntoTheSessionPage)
+{
+    startSignedIn();
+    const CalendarSession session = addSession();
+    for (const QStringList& before :
+         {QStringList{QStringLiteral("/calendar")},
+          QStringList{QStringLiteral("/calendar"), QStringLiteral("/campaigns")}}) {
+        SCOPED_TRACE(before.join(QStringLiteral(", then ")).toStdString());
+        for (const QString& location : before)
+            go(location);
+        QWidget* leaving = currentPage();
+        ASSERT_NE(leaving, nullptr);
+        QWidget* control = nullptr;
+        for (QWidget* each : leaving->findChildren<QWidget*>()) {
+            if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled()) {
+                control = each;
+                break;
+            }
+        }
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        ASSERT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+
+        go(QStringLiteral("/calendar/sessions/") + session.uuid);
+        const QList<SessionDetailScreen*> made = window().findChildren<SessionDetailScreen*>();
+        ASSERT_EQ(made.size(), 1);
+        SessionDetailScreen* page = made.front();
+        ASSERT_TRUE(waitUntil([page] { return page->isVisible(); }));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(page->isAncestorOf(focused)) << focused->metaObject()->className();
+    }
+}
+
 TEST_F(SessionDetailScreenTest, MadeInStepsThePageEndsCompleteInTabOrderAndStaysPutUnderFocus)
 {
     startSignedIn();
