@@ -70,8 +70,7 @@ void NavigationShell::finishInSteps(int index, quint64 visit)
     PageStack* stack = m_branches[size_t(index)];
     if (index != m_current)
         stack->placePages();
-    const bool layOutFirst = stack->top() != nullptr && stack->top()->laysOutBeforeShowing();
-    stepLater(index, visit, layOutFirst ? OpenStep::layOut : OpenStep::show);
+    stepLater(index, visit, OpenStep::makePart);
 }
 
 void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
@@ -80,7 +79,24 @@ void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
         if (visit != m_visits)
             return;
         PageStack* stack = m_branches[size_t(index)];
+        RoutePage* page = stack->top();
         switch (step) {
+        case OpenStep::makePart:
+        case OpenStep::partMade:
+            if (page != nullptr && page->makeNextPart()) {
+                stepLater(index, visit, OpenStep::partMade);
+                return;
+            }
+            // A part made in the turn before was styled in this one: the next step waits.
+            if (step == OpenStep::partMade) {
+                stepLater(index, visit, laysOut(page) ? OpenStep::layOut : OpenStep::show);
+                return;
+            }
+            if (!laysOut(page)) {
+                showLaidOut(index);
+                return;
+            }
+            [[fallthrough]];
         case OpenStep::layOut:
             stack->layOutTopOutOfSight();
             stepLater(index, visit, OpenStep::shape);
@@ -90,7 +106,7 @@ void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
             // for them, which narrows or widens what it holds: that is laid out again first.
             stack->layOutTopOutOfSight();
             // What the first paint would shape, at the widths the layout gave.
-            if (RoutePage* page = stack->top())
+            if (page != nullptr)
                 shapeTextsAhead(page);
             stepLater(index, visit, OpenStep::show);
             return;
@@ -99,6 +115,11 @@ void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
             return;
         }
     });
+}
+
+bool NavigationShell::laysOut(const RoutePage* page)
+{
+    return page != nullptr && page->laysOutBeforeShowing();
 }
 
 void NavigationShell::showLaidOut(int index)

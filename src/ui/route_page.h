@@ -55,6 +55,11 @@ public:
     // out of sight before it shows, each in a turn of its own: the turn that shows it and the
     // one that paints it then carry neither.
     bool laysOutBeforeShowing() const { return m_laysOutBeforeShowing; }
+    // Makes the next part of the page's first view that it left to make after itself, out of
+    // sight, in a turn of its own once the page is styled; whether there was one. A page
+    // opening in steps is given this turn by its stack before it shows; a page that shows
+    // with parts still to make makes them as it shows.
+    virtual bool makeNextPart() { return false; }
     // Whether the page is still making itself over the next turns; the pages beneath it in
     // its stack wait to be made until it is done.
     virtual bool opening() const { return false; }

@@ -706,6 +706,42 @@ TEST_F(SessionDetailScreenTest, FocusOnThePageLeftMovesIntoTheSessionPage)
     }
 }
 
+// A visit overtaken before the page's opening turns ran leaves the page made but without the
+// parts of its first view it makes in them; brought back, it shows at once, and shows whole:
+// the safety tools there, filled, and in Tab's order right after the timer.
+TEST_F(SessionDetailScreenTest, APageWhoseOpeningWasOvertakenShowsWholeWhenBroughtBack)
+{
+    startSignedIn();
+    const CalendarSession session = addSession(std::nullopt, QStringLiteral("The Mill"));
+    go(QStringLiteral("/calendar"));
+    state().read(routerProvider).go(QStringLiteral("/calendar/sessions/") + session.uuid);
+    go(QStringLiteral("/campaigns"));
+    const QList<SessionDetailScreen*> made = window().findChildren<SessionDetailScreen*>();
+    ASSERT_EQ(made.size(), 1);
+
+    SessionDetailScreen* page = open(session.uuid);
+    ASSERT_EQ(page, made.front()) << "the page made by the overtaken visit";
+    auto* safety = page->findChild<SafetyToolsCard*>();
+    ASSERT_NE(safety, nullptr);
+    EXPECT_TRUE(safety->isVisible());
+    EXPECT_TRUE(page->closingLine()->text().contains(QStringLiteral("The Mill")));
+
+    QWidget* next = get<QWidget>(QStringLiteral("sessionBack"));
+    QWidget* timerLast = nullptr;
+    for (int i = 0; i < 200 && !safety->isAncestorOf(next); ++i) {
+        if (page->timerCard()->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            timerLast = next;
+        next = next->nextInFocusChain();
+    }
+    ASSERT_TRUE(safety->isAncestorOf(next));
+    ASSERT_NE(timerLast, nullptr);
+    for (QWidget* between = timerLast->nextInFocusChain(); between != next;
+         between = between->nextInFocusChain()) {
+        EXPECT_FALSE((between->focusPolicy() & Qt::TabFocus) && between->isVisible())
+            << "a stop between the timer and the safety tools: " << between->metaObject()->className();
+    }
+}
+
 TEST_F(SessionDetailScreenTest, MadeInStepsThePageEndsCompleteInTabOrderAndStaysPutUnderFocus)
 {
     startSignedIn();
