@@ -721,6 +721,7 @@ TEST_F(SessionDetailScreenTest, APageWhoseOpeningWasOvertakenShowsWholeWhenBroug
 
     SessionDetailScreen* page = open(session.uuid);
     ASSERT_EQ(page, made.front()) << "the page made by the overtaken visit";
+    ASSERT_TRUE(waitUntil([page] { return page->isShowingSession() && page->toolsMade(); }));
     auto* safety = page->findChild<SafetyToolsCard*>();
     ASSERT_NE(safety, nullptr);
     EXPECT_TRUE(safety->isVisible());
