@@ -1,7 +1,10 @@
 #include "app/navigation_shell.h"
 
 #include "app/page_stack.h"
+#include "theme/text_label.h"
+#include "ui/route_page.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,14 +67,98 @@ void NavigationShell::finishInSteps(int index, quint64 visit)
     // Qt styled the new pages in this turn, before this runs (a widget asks for its polish as
     // it is made); put in their stack, which is still out of sight, they show in the next.
     // A stack on screen shows its new top page as it is put in: in the next turn too.
+    PageStack* stack = m_branches[size_t(index)];
     if (index != m_current)
-        m_branches[size_t(index)]->placePages();
-    QTimer::singleShot(0, this, [this, index, visit] {
+        stack->placePages();
+    stepLater(index, visit, OpenStep::makePart);
+}
+
+void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
+{
+    QTimer::singleShot(0, this, [this, index, visit, step] {
         if (visit != m_visits)
             return;
-        m_branches[size_t(index)]->placePages();
-        turnTo(index);
+        PageStack* stack = m_branches[size_t(index)];
+        RoutePage* page = stack->top();
+        switch (step) {
+        case OpenStep::makePart:
+        case OpenStep::partMade:
+            if (page != nullptr && page->makeNextPart()) {
+                stepLater(index, visit, OpenStep::partMade);
+                return;
+            }
+            // A part made in the turn before was styled in this one: the next step waits.
+            if (step == OpenStep::partMade) {
+                stepLater(index, visit, laysOut(page) ? OpenStep::layOut : OpenStep::show);
+                return;
+            }
+            if (!laysOut(page)) {
+                showLaidOut(index);
+                return;
+            }
+            [[fallthrough]];
+        case OpenStep::layOut:
+            stack->layOutTopOutOfSight();
+            stepLater(index, visit, OpenStep::shape);
+            return;
+        case OpenStep::shape:
+            // A scroll area shows or hides its bars in the turn after the layout that asked
+            // for them, which narrows or widens what it holds: that is laid out again first.
+            stack->layOutTopOutOfSight();
+            // What the first paint would shape, at the widths the layout gave.
+            if (page != nullptr)
+                shapeTextsAhead(page);
+            stepLater(index, visit, OpenStep::show);
+            return;
+        case OpenStep::show:
+            showLaidOut(index);
+            return;
+        }
     });
+}
+
+bool NavigationShell::laysOut(const RoutePage* page)
+{
+    return page != nullptr && page->laysOutBeforeShowing();
+}
+
+void NavigationShell::showLaidOut(int index)
+{
+    // What shows now hides before the new page shows: hidden after it, it marks its place
+    // dirty once more after the page's own parts, and the first frame paints the page twice.
+    // Focus on it goes where the stack's own turn would take it.
+    PageStack* stack = m_branches[size_t(index)];
+    const bool sameBranch = index == m_current;
+    QWidget* leaving = sameBranch ? stack->currentWidget() : m_stacks->currentWidget();
+    QWidget* coming = sameBranch ? static_cast<QWidget*>(stack->top()) : stack;
+    QWidget* focus = QApplication::focusWidget();
+    const bool moves = leaving != nullptr && coming != nullptr && leaving != coming;
+    const bool focusLeaves = moves && focus != nullptr && leaving->isAncestorOf(focus);
+    if (moves) {
+        if (focusLeaves)
+            focus->clearFocus();
+        leaving->hide();
+    }
+    stack->placePages();
+    turnTo(index);
+    if (focusLeaves)
+        focusInto(coming, focus);
+}
+
+void NavigationShell::focusInto(QWidget* coming, QWidget* from)
+{
+    if (QWidget* kept = coming->focusWidget()) {
+        kept->setFocus();
+        return;
+    }
+    for (QWidget* each = from->nextInFocusChain(); each != from; each = each->nextInFocusChain()) {
+        if ((each->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && each->focusProxy() == nullptr &&
+            each->isVisibleTo(coming) && each->isEnabled() && coming->isAncestorOf(each)) {
+            each->setFocus();
+            return;
+        }
+    }
+    coming->setFocus();
 }
 
 void NavigationShell::turnTo(int index)

@@ -33,7 +33,9 @@ public:
     // Shows the pages of a location of this branch; the other branches keep theirs. A visit
     // to a new page that opens in steps leaves the page on screen for two turns more: the
     // page is made out of sight now, put in its stack once styled, and shown in the turn
-    // after; a newer visit meanwhile wins.
+    // after (first the parts of its first view the page left for later, a turn each and a
+    // turn to style it; then a page laid out before it shows is laid out, then its texts
+    // shaped, a turn each); a newer visit meanwhile wins.
     void showBranch(int index, const QList<PageEntry>& entries, const Location& location);
     // Makes a branch that was never visited with the pages of a location, without showing
     // it, so that its first visit finds them made; its top page, or null when the branch
@@ -46,7 +48,18 @@ signals:
 private:
     PageStack* makeBranch(int index);
     void turnTo(int index);
+    // Shows the new top page of a branch, laid out before it shows.
+    void showLaidOut(int index);
+    // Moves the focus, which was on a page or branch now hidden, into the one shown instead, as
+    // a stack turning from one to the other does.
+    static void focusInto(QWidget* coming, QWidget* from);
     void finishInSteps(int index, quint64 visit);
+    // The turns after a page opening in steps was styled, one each: a part of its first view
+    // it makes later than itself takes one, and the turn after it, which styles it; a page laid
+    // out before it shows takes two more.
+    enum class OpenStep { makePart, partMade, layOut, shape, show };
+    static bool laysOut(const RoutePage* page);
+    void stepLater(int index, quint64 visit, OpenStep step);
 
     StateContainer& m_container;
     PageMaker m_maker;

@@ -2,6 +2,9 @@
 
 #include "ui/route_page.h"
 
+#include <QLayout>
+#include <QPixmap>
+
 #include <algorithm>
 
 namespace rurevuru {
@@ -76,6 +79,35 @@ bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location
     placePages();
     showTop();
     return false;
+}
+
+void PageStack::layOutTopOutOfSight()
+{
+    RoutePage* page = top();
+    if (page == nullptr || page->isVisible())
+        return;
+    if (indexOf(page) >= 0 && layout() != nullptr)
+        layout()->activate();
+    else
+        // Not in the stack yet: the place the stack's layout gives it once it is.
+        page->setGeometry(contentsRect());
+    if (page->layout() != nullptr)
+        page->layout()->activate();
+    // Rendering a hidden widget sends its tree the moves and resizes it has not heard of and
+    // lays it out; a single pixel is all it paints.
+    QPixmap pixel(1, 1);
+    static_cast<QWidget*>(page)->render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+    // A part that changes its own layout as it hears its size (a header that puts its buttons
+    // beside its text when wide) asks for another pass, which a hidden widget never makes by
+    // itself: the show would make it, and the paint after it paint everything twice.
+    const QList<QWidget*> parts = page->findChildren<QWidget*>();
+    bool again = false;
+    for (QWidget* part : parts) {
+        if (part->layout() != nullptr && part->isVisibleTo(page))
+            again = part->layout()->activate() || again;
+    }
+    if (again)
+        static_cast<QWidget*>(page)->render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
 }
 
 void PageStack::routeKept(qsizetype kept, const QList<PageEntry>& entries, const Location& location)

@@ -41,6 +41,10 @@ public:
     // beneath it are made in turns after that.
     bool showPagesInSteps(const QList<PageEntry>& entries, const Location& location);
 
+    // Lays the top page out at the size it will show at while it is out of sight, every widget
+    // in it given its place, as the show would.
+    void layOutTopOutOfSight();
+
     // Every page of the stack, bottom first; pages still to be made beneath are made first.
     QList<RoutePage*> pages();
     RoutePage* top() const;

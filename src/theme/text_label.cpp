@@ -258,16 +258,15 @@ bool TextLabel::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TextLabel::paintEvent(QPaintEvent*)
+bool TextLabel::measuresLines() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(m_font);
-    painter.setPen(currentColor());
-    const QFontMetricsF metrics(m_font);
-    const qreal box = lineBox();
-    const qreal width = this->width();
+    // Only a centred or right-aligned line, or tabular figures, need the line's width.
+    return m_tabular || (m_alignment & (Qt::AlignHCenter | Qt::AlignRight));
+}
 
+const QList<QString>& TextLabel::paintedLines(const QFontMetricsF& metrics)
+{
+    const qreal width = this->width();
     if (width != m_paintedWidth || m_paintedLines.isEmpty()) {
         m_paintedLines.clear();
         m_paintedRuns.clear();
@@ -279,7 +278,53 @@ void TextLabel::paintEvent(QPaintEvent*)
             m_paintedLines.append(metrics.elidedText(shownText(), Qt::ElideRight, width));
         m_paintedWidth = width;
     }
-    const QList<QString>& lines = m_paintedLines;
+    return m_paintedLines;
+}
+
+const TextLabel::ShapedLine& TextLabel::shapedLineAt(int i, bool measured, const QFontMetricsF& metrics)
+{
+    // Shaped once and kept with the lines: a page repaints its labels (a return to it, an
+    // overlay closing over it) far more often than their texts change, and shaping was most
+    // of what drawing a text cost.
+    while (m_paintedRuns.size() <= i) {
+        const QString& line = m_paintedLines[m_paintedRuns.size()];
+        m_paintedRuns.append(m_tabular ? ShapedLine{} : shapedLine(line, m_font, this));
+    }
+    ShapedLine& shaped = m_paintedRuns[i];
+    // Measuring shapes the text once more, so it is measured once.
+    if (measured && !shaped.advance)
+        shaped.advance = m_tabular ? tabularTextWidth(m_font, m_paintedLines[i])
+                                   : metrics.horizontalAdvance(m_paintedLines[i]);
+    return shaped;
+}
+
+void TextLabel::shapeAhead()
+{
+    const QFontMetricsF metrics(m_font);
+    const qsizetype count = paintedLines(metrics).size();
+    for (int i = 0; i < count; ++i)
+        shapedLineAt(i, measuresLines(), metrics);
+}
+
+void shapeTextsAhead(QWidget* root)
+{
+    const QList<TextLabel*> labels = root->findChildren<TextLabel*>();
+    for (TextLabel* label : labels) {
+        if (label->isVisibleTo(root))
+            label->shapeAhead();
+    }
+}
+
+void TextLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(m_font);
+    painter.setPen(currentColor());
+    const QFontMetricsF metrics(m_font);
+    const qreal box = lineBox();
+    const qreal width = this->width();
+    const QList<QString>& lines = paintedLines(metrics);
 
     // The first line's box may be shorter than the font's own height: the glyphs are then
     // pushed down so that no accent or descender is cut.
@@ -291,21 +336,11 @@ void TextLabel::paintEvent(QPaintEvent*)
     else if (m_alignment & Qt::AlignBottom)
         top = height() - blockHeight;
 
+    const bool measured = measuresLines();
     for (int i = 0; i < lines.size(); ++i) {
         const qreal lineTop = top + lead + i * box;
         const qreal baseline = lineTop + (box - metrics.height()) / 2 + metrics.ascent();
-        // Shaped once and kept with the lines: a page repaints its labels (a return to it, an
-        // overlay closing over it) far more often than their texts change, and shaping was most
-        // of what drawing a text cost.
-        if (m_paintedRuns.size() <= i)
-            m_paintedRuns.append(m_tabular ? ShapedLine{} : shapedLine(lines[i], m_font, this));
-        ShapedLine& shaped = m_paintedRuns[i];
-        // Only a centred or right-aligned line, or tabular figures, need the line's width:
-        // measuring shapes the text once more, so it is measured once.
-        const bool measured = m_tabular || (m_alignment & (Qt::AlignHCenter | Qt::AlignRight));
-        if (measured && !shaped.advance)
-            shaped.advance =
-                m_tabular ? tabularTextWidth(m_font, lines[i]) : metrics.horizontalAdvance(lines[i]);
+        const ShapedLine& shaped = shapedLineAt(i, measured, metrics);
         const qreal textWidth = measured ? *shaped.advance : 0;
         qreal x = 0;
         if (m_alignment & Qt::AlignHCenter)

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_lines.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QWidget>
@@ -59,6 +60,11 @@ public:
     bool hasHeightForWidth() const override { return m_wrap; }
     int heightForWidth(int width) const override;
 
+    // Breaks the text at the label's width and shapes its lines as its next paint would, which
+    // then only draws them: a page about to show does this in a turn of its own, before the
+    // turn that paints it.
+    void shapeAhead();
+
     // A painted line's glyphs, laid out on a baseline at `ascent`.
     struct ShapedLine
     {
@@ -81,6 +87,12 @@ private:
     int lineCountFor(qreal width) const;
     // The text broken into lines at a width, as painted when wrapped.
     QList<QString> linesAt(qreal width) const;
+    // The lines painted at the current width, broken now unless they are kept.
+    const QList<QString>& paintedLines(const QFontMetricsF& metrics);
+    // Line i of paintedLines() shaped, with its advance when measured.
+    const ShapedLine& shapedLineAt(int i, bool measured, const QFontMetricsF& metrics);
+    // Whether a line's place depends on its advance.
+    bool measuresLines() const;
     void changed();
 
     QString m_text;
@@ -111,5 +123,8 @@ private:
     // Those lines shaped, each drawn again from its glyphs.
     QList<ShapedLine> m_paintedRuns;
 };
+
+// Shapes ahead (TextLabel::shapeAhead) every label under root that shows when root does.
+void shapeTextsAhead(QWidget* root);
 
 } // namespace rurevuru

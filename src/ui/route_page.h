@@ -51,6 +51,15 @@ public:
     // and shows it a few turns later, each step well inside a frame, rather than making,
     // styling and laying it out in the click's turn; the page on screen stays meanwhile.
     bool opensInSteps() const { return m_opensInSteps; }
+    // Whether, opening in steps, the page is also laid out at its size and its texts shaped
+    // out of sight before it shows, each in a turn of its own: the turn that shows it and the
+    // one that paints it then carry neither.
+    bool laysOutBeforeShowing() const { return m_laysOutBeforeShowing; }
+    // Makes the next part of the page's first view that it left to make after itself, out of
+    // sight, in a turn of its own once the page is styled; whether there was one. A page
+    // opening in steps is given this turn by its stack before it shows; a page that shows
+    // with parts still to make makes them as it shows.
+    virtual bool makeNextPart() { return false; }
     // Whether the page is still making itself over the next turns; the pages beneath it in
     // its stack wait to be made until it is done.
     virtual bool opening() const { return false; }
@@ -73,12 +82,20 @@ protected:
     void go(const QString& location) const;
     // For a page whose making, styling and first layout together take more than a frame.
     void openInSteps() { m_opensInSteps = true; }
+    // For a page opening in steps whose layout and first paint together still take about a
+    // frame in the turns that show and paint it.
+    void openInStepsLaidOut()
+    {
+        m_opensInSteps = true;
+        m_laysOutBeforeShowing = true;
+    }
 
 private:
     StateContainer& m_container;
     PageRoute m_route;
     RenderScheduler* m_renders;
     bool m_opensInSteps = false;
+    bool m_laysOutBeforeShowing = false;
 };
 
 } // namespace rurevuru

@@ -380,10 +380,14 @@ TEST_F(RouterHostTest, APageCanNavigateFromItsOwnHandler)
 class SteppedPage : public test::ProbePage
 {
 public:
-    SteppedPage(StateContainer& container, PageComponent component, const PageRoute& route, QWidget* parent)
+    SteppedPage(StateContainer& container, PageComponent component, const PageRoute& route, QWidget* parent,
+                bool laidOut = false)
         : ProbePage(container, component, route, parent)
     {
-        openInSteps();
+        if (laidOut)
+            openInStepsLaidOut();
+        else
+            openInSteps();
         renderNow();
     }
 
@@ -399,15 +403,15 @@ protected:
     }
 };
 
-// The page of `stepped` (the one-shot planner unless told) opens in steps; every other page
-// is a plain probe.
-PageMaker steppedOneShot(PageComponent stepped = PageComponent::OneShotScreen)
+// The page of `stepped` (the one-shot planner unless told) opens in steps, laid out before it
+// shows when `laidOut`; every other page is a plain probe.
+PageMaker steppedOneShot(PageComponent stepped = PageComponent::OneShotScreen, bool laidOut = false)
 {
-    return [stepped](PageComponent component, StateContainer& container, const PageRoute& route,
-                     QWidget* parent) {
+    return [stepped, laidOut](PageComponent component, StateContainer& container, const PageRoute& route,
+                              QWidget* parent) {
         if (component != stepped)
             return test::probePages()(component, container, route, parent);
-        RoutePage* page = new SteppedPage(container, component, route, parent);
+        RoutePage* page = new SteppedPage(container, component, route, parent, laidOut);
         page->setObjectName(componentName(component));
         return page;
     };
@@ -537,34 +541,39 @@ TEST_F(RouterHostTest, BranchesAndPagesMadeBeneathThePageOnScreenRepaintNothingO
 TEST_F(RouterHostTest, ANewerVisitWinsOverAPageStillOpeningInSteps)
 {
     // Whatever step the opening is at when the user goes elsewhere: back to the page on
-    // screen, or to another branch, and then to the planner again.
-    for (const int turns : {0, 1, 2}) {
-        for (const char* elsewhere : {"/", "/combat"}) {
-            SCOPED_TRACE(testing::Message() << turns << " " << elsewhere);
-            makeHost(SessionStatus::signedIn, steppedOneShot());
-            go(QStringLiteral("/"));
-            host->router().go(QStringLiteral("/one-shot"));
-            QPointer<SteppedPage> page =
-                dynamic_cast<SteppedPage*>(host->navigationShell()->branch(3)->top());
-            ASSERT_FALSE(page.isNull());
-            for (int i = 0; i < turns; ++i)
-                QCoreApplication::processEvents();
-            const bool shownAlready = page->isVisible();
-            host->router().go(QString::fromLatin1(elsewhere));
-            settle();
-            EXPECT_EQ(host->navigationShell()->currentIndex(), elsewhere == QLatin1String("/") ? 0 : 4);
-            // Never shown over the newer location.
-            EXPECT_FALSE(page->isVisible());
-            if (!shownAlready) {
-                EXPECT_EQ(page->shows, 0);
+    // screen, or to another branch, and then to the planner again; a page laid out before it
+    // shows takes two turns more.
+    for (const bool laidOut : {false, true}) {
+        for (const int turns : {0, 1, 2, 3, 4}) {
+            if (!laidOut && turns > 2)
+                continue;
+            for (const char* elsewhere : {"/", "/combat"}) {
+                SCOPED_TRACE(testing::Message() << laidOut << " " << turns << " " << elsewhere);
+                makeHost(SessionStatus::signedIn, steppedOneShot(PageComponent::OneShotScreen, laidOut));
+                go(QStringLiteral("/"));
+                host->router().go(QStringLiteral("/one-shot"));
+                QPointer<SteppedPage> page =
+                    dynamic_cast<SteppedPage*>(host->navigationShell()->branch(3)->top());
+                ASSERT_FALSE(page.isNull());
+                for (int i = 0; i < turns; ++i)
+                    QCoreApplication::processEvents();
+                const bool shownAlready = page->isVisible();
+                host->router().go(QString::fromLatin1(elsewhere));
+                settle();
+                EXPECT_EQ(host->navigationShell()->currentIndex(), elsewhere == QLatin1String("/") ? 0 : 4);
+                // Never shown over the newer location.
+                EXPECT_FALSE(page->isVisible());
+                if (!shownAlready) {
+                    EXPECT_EQ(page->shows, 0);
+                }
+                // The planner again: the page made first, finished meanwhile, shows at once.
+                host->router().go(QStringLiteral("/one-shot"));
+                EXPECT_EQ(host->currentPage(), page.data());
+                EXPECT_TRUE(page->isVisible());
+                EXPECT_EQ(host->navigationShell()->branch(3)->pages().size(), 1);
+                host.reset();
+                settle();
             }
-            // The planner again: the page made first, finished meanwhile, shows at once.
-            host->router().go(QStringLiteral("/one-shot"));
-            EXPECT_EQ(host->currentPage(), page.data());
-            EXPECT_TRUE(page->isVisible());
-            EXPECT_EQ(host->navigationShell()->branch(3)->pages().size(), 1);
-            host.reset();
-            settle();
         }
     }
 }

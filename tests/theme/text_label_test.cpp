@@ -9,6 +9,9 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,95 @@ TEST(TextLabelTest, DrawsTheLinesOfItsTextAtItsWidthAfterEachChange)
         fresh.setWordWrap(true);
         fresh.resize(label.size());
         EXPECT_EQ(drawn(label), drawn(fresh));
+    }
+}
+
+// The label of a case, made as its setup makes it, with black text at the case's size.
+struct LabelCase
+{
+    const char* name;
+    QSize size;
+    std::function<void(TextLabel&)> setup;
+};
+
+std::unique_ptr<TextLabel> labelOf(const LabelCase& sample)
+{
+    auto label = std::make_unique<TextLabel>(
+        QStringLiteral("Night at the Mill, and the long road home after it: 12 miles"), TextRole::BodyMedium);
+    label->setFixedColor(Qt::black);
+    sample.setup(*label);
+    label->resize(sample.size);
+    return label;
+}
+
+const std::vector<LabelCase>& labelCases()
+{
+    static const std::vector<LabelCase> cases{
+        {"wrapped", {120, 120}, [](TextLabel& l) { l.setWordWrap(true); }},
+        {"wrapped to two lines",
+         {120, 60},
+         [](TextLabel& l) {
+             l.setWordWrap(true);
+             l.setMaxLines(2);
+         }},
+        {"cut on one line", {150, 24}, [](TextLabel&) {}},
+        {"centred", {420, 24}, [](TextLabel& l) { l.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter); }},
+        {"wrapped to the right",
+         {160, 120},
+         [](TextLabel& l) {
+             l.setWordWrap(true);
+             l.setAlignment(Qt::AlignRight);
+         }},
+        {"upper-cased", {520, 24}, [](TextLabel& l) { l.setUpperCase(true); }},
+        {"tabular", {520, 24}, [](TextLabel& l) { l.setTabularFigures(true); }},
+        {"overflowing", {80, 24}, [](TextLabel& l) { l.setOverflowVisible(true); }},
+    };
+    return cases;
+}
+
+// Shaped ahead of its paint, a label draws the very pixels it draws when its paint shapes it.
+TEST(TextLabelTest, ShapedAheadItDrawsWhatItsOwnPaintDraws)
+{
+    loadAppFonts();
+    for (const LabelCase& sample : labelCases()) {
+        SCOPED_TRACE(sample.name);
+        const auto ahead = labelOf(sample);
+        ahead->shapeAhead();
+        const auto plain = labelOf(sample);
+        EXPECT_EQ(drawn(*ahead), drawn(*plain));
+    }
+}
+
+// A change after the lines were shaped ahead (and before any paint) is what the paint draws:
+// no line shaped for the text, width or font before shows.
+TEST(TextLabelTest, AChangeAfterShapingAheadIsDrawnNotTheLinesShapedBefore)
+{
+    loadAppFonts();
+    struct Change
+    {
+        const char* name;
+        std::function<void(TextLabel&)> apply;
+    };
+    const Change changes[] = {
+        {"another text", [](TextLabel& l) { l.setText(QStringLiteral("Home by the river road")); }},
+        {"narrower", [](TextLabel& l) { l.resize(l.width() - 40, l.height()); }},
+        {"wider", [](TextLabel& l) { l.resize(l.width() + 200, l.height()); }},
+        {"another font", [](TextLabel& l) { l.setTextFont(AppTheme::textFont(TextRole::TitleLarge)); }},
+        {"upper-cased", [](TextLabel& l) { l.setUpperCase(true); }},
+        {"one line at most", [](TextLabel& l) { l.setMaxLines(1); }},
+        {"to the right", [](TextLabel& l) { l.setAlignment(Qt::AlignRight); }},
+        {"tabular", [](TextLabel& l) { l.setTabularFigures(true); }},
+    };
+    for (const LabelCase& sample : labelCases()) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(testing::Message() << sample.name << ", then " << change.name);
+            const auto ahead = labelOf(sample);
+            ahead->shapeAhead();
+            change.apply(*ahead);
+            const auto plain = labelOf(sample);
+            change.apply(*plain);
+            EXPECT_EQ(drawn(*ahead), drawn(*plain));
+        }
     }
 }
 

@@ -75,8 +75,10 @@ SessionDetailScreen::SessionDetailScreen(StateContainer& container, PageRoute ro
     setObjectName(QStringLiteral("SessionDetailScreen"));
     StateContainer& state = this->container();
     // Made, styled and shown in the click's turn, the first view took more than a frame: made
-    // out of sight, it is styled and shown in turns of its own while the page before stays.
-    openInSteps();
+    // out of sight, it is styled, laid out, its texts shaped and shown in turns of its own
+    // while the page before stays. The safety tools and the page's first fill come in a turn
+    // of their own after it is styled (makeNextPart).
+    openInStepsLaidOut();
     m_timer.follow(state, pinsTimerProvider, this, [this] { onTimerChanged(); });
     // Made top down, each part inside its final parent: a part put into another later is
     // styled again with everything it holds.
@@ -94,7 +96,6 @@ SessionDetailScreen::SessionDetailScreen(StateContainer& container, PageRoute ro
     m_members.follow(state, campaignMembersProvider, this, [this] { requestRender(); });
     m_characters.follow(state, charactersProvider, this, [this] { requestRender(); });
     m_npcs.follow(state, npcsProvider, this, [this] { requestRender(); });
-    renderNow();
 }
 
 SessionDetailScreen::~SessionDetailScreen() = default;
@@ -176,9 +177,6 @@ QWidget* SessionDetailScreen::buildBody()
     });
     m_timerCard = new TableTimerCard(*m_timer, m_state, content);
     page->addWidget(m_timerCard);
-    m_safetyCard = new SafetyToolsCard(*this, content);
-    page->addWidget(m_safetyCard);
-    m_toolCards.push_back(m_safetyCard);
     page->addWidget(slotWidget(SessionToolSlot::polls, content));
     page->addWidget(slotWidget(SessionToolSlot::gifts, content));
 
@@ -206,6 +204,44 @@ QWidget* SessionDetailScreen::buildBody()
     return m_scroll;
 }
 
+bool SessionDetailScreen::makeNextPart()
+{
+    if (m_safetyCard != nullptr)
+        return false;
+    // Made with the rest of the page, the safety tools were half of the click's turn.
+    QWidget* content = m_scroll->widget();
+    auto* column = static_cast<QBoxLayout*>(content->layout());
+    m_safetyCard = new SafetyToolsCard(*this, content);
+    column->insertWidget(column->indexOf(m_timerCard) + 1, m_safetyCard);
+    // On screen already, the page shows it now rather than a turn later; out of sight, showing
+    // it would lay it out and style it in this turn.
+    if (isVisible())
+        m_safetyCard->show();
+    m_toolCards.insert(m_toolCards.begin(), m_safetyCard);
+    // Made after the page's other parts, it would come last in Tab's order.
+    const std::vector<QWidget*> timerStops = tabStopsWithin(m_timerCard);
+    chainTabStops(timerStops.empty() ? nullptr : timerStops.back(), m_safetyCard);
+    // The page's first fill, every part of its first view there; out of sight beneath the
+    // page it replaces, it fills all the same, since it shows next.
+    renderNow();
+    renderAhead();
+    return true;
+}
+
+void SessionDetailScreen::finishFirstView()
+{
+    while (makeNextPart()) {
+    }
+}
+
+void SessionDetailScreen::showEvent(QShowEvent* event)
+{
+    // A page shown without the turns of its opening (the first page of a start, one beneath
+    // brought back, a visit overtaken by another) makes what it left for them now.
+    finishFirstView();
+    RoutePage::showEvent(event);
+}
+
 void SessionDetailScreen::placeToolCard(SessionToolSlot slot, QWidget* card)
 {
     placeCard(slot, card);
@@ -223,7 +259,8 @@ void SessionDetailScreen::placeCard(SessionToolSlot slot, QWidget* card)
 
 bool SessionDetailScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched == m_scroll->widget()) {
+    // A paint while the page is out of sight is its layout made ahead, not its first frame.
+    if (event->type() == QEvent::Paint && watched == m_scroll->widget() && isVisible()) {
         watched->removeEventFilter(this);
         makeToolsLater();
     }
@@ -322,6 +359,7 @@ void SessionDetailScreen::finishTools()
 {
     if (toolsMade())
         return;
+    finishFirstView();
     m_scroll->widget()->removeEventFilter(this);
     while (stepTools()) {
     }

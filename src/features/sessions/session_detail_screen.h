@@ -65,7 +65,7 @@ public:
 
     SessionHeader* header() const { return m_header; }
     TableTimerCard* timerCard() const { return m_timerCard; }
-    SafetyToolsCard* safetyCard() const { return m_safetyCard; }
+    SafetyToolsCard* safetyCard() { return finishFirstView(), m_safetyCard; }
     TextLabel* closingLine() const { return m_closing; }
     // The tools below the first view are made a card a turn once the page has painted; each
     // of these makes whatever is still to come first.
@@ -79,8 +79,12 @@ public:
     // Whether every tool's card is made and shown.
     bool toolsMade() const { return m_nextTool >= kTools && m_madeCard == nullptr; }
 
+    // The safety tools, the last part of the first view, and the page's first fill.
+    bool makeNextPart() override;
+
 protected:
     void render() override;
+    void showEvent(QShowEvent* event) override;
     void routeChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,6 +92,7 @@ private:
     QWidget* buildNotFound();
     QWidget* buildBody();
     QWidget* slotWidget(SessionToolSlot slot, QWidget* parent);
+    void finishFirstView();
     static constexpr int kTools = 7;
     // Takes the next step of making the tools' cards; false once every card is shown.
     bool stepTools();

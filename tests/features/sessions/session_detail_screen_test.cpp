@@ -9,6 +9,7 @@
 #include "features/sessions/signal_tile.h"
 #include "features/sessions/table_timer_card.h"
 #include "state/calendar_providers.h"
+#include "state/router_state.h"
 #include "state/shell_providers.h"
 #include "support/scoped_time_zone.h"
 #include "support/test_helpers.h"
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextCursor>
+
+#include <map>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -595,6 +599,148 @@ QWidget* pageCardOf(QWidget* stop, QWidget* column)
     while (part && part->parentWidget() != column && part->parentWidget() != notesBlock)
         part = part->parentWidget();
     return part;
+}
+
+// Where each label of the page that shows with it stands, and how large it is.
+std::map<TextLabel*, QRect> labelPlaces(QWidget* page)
+{
+    std::map<TextLabel*, QRect> places;
+    for (TextLabel* label : page->findChildren<TextLabel*>()) {
+        if (label->isVisibleTo(page))
+            places[label] = QRect(label->mapTo(page, QPoint()), label->size());
+    }
+    return places;
+}
+
+// The labels' places as the page's first frame paints them.
+class FirstFrame : public QObject
+{
+public:
+    explicit FirstFrame(QWidget* page, QWidget* content) : m_page(page) { content->installEventFilter(this); }
+
+    std::optional<std::map<TextLabel*, QRect>> places;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_page->isVisible() && !places)
+            places = labelPlaces(m_page);
+        return false;
+    }
+
+private:
+    QWidget* m_page;
+};
+
+// Opened from the calendar or from another branch, the page is laid out and its texts shaped
+// out of sight before it shows: its first frame paints every label where it was laid out (at
+// the width its lines were shaped for, the scroll bar the page needs already beside them),
+// with the session's texts.
+TEST_F(SessionDetailScreenTest, TheFirstFramePaintsThePageAsItWasLaidOutBeforeItShowed)
+{
+    startSignedIn();
+    const CalendarSession session = addSession(std::nullopt, QStringLiteral("The Mill"));
+    for (const QStringList& before :
+         {QStringList{QStringLiteral("/calendar")},
+          QStringList{QStringLiteral("/calendar"), QStringLiteral("/campaigns")}}) {
+        SCOPED_TRACE(before.join(QStringLiteral(", then ")).toStdString());
+        for (const QString& location : before)
+            go(location);
+        ASSERT_TRUE(window().findChildren<SessionDetailScreen*>().isEmpty());
+        state().read(routerProvider).go(QStringLiteral("/calendar/sessions/") + session.uuid);
+        const QList<SessionDetailScreen*> made = window().findChildren<SessionDetailScreen*>();
+        ASSERT_EQ(made.size(), 1);
+        SessionDetailScreen* page = made.front();
+        ASSERT_FALSE(page->isVisible());
+        FirstFrame frame(page, get<QScrollArea>(QStringLiteral("sessionScroll"))->widget());
+
+        std::map<TextLabel*, QRect> beforeShow;
+        for (int turn = 0; !page->isVisible() && turn < 10; ++turn) {
+            beforeShow = labelPlaces(page);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(page->isVisible());
+        ASSERT_TRUE(waitUntil([&frame] { return frame.places.has_value(); }));
+        EXPECT_EQ(*frame.places, beforeShow);
+        EXPECT_GT(page->closingLine()->width(), page->width() / 2) << "laid out at the page's width";
+        EXPECT_TRUE(page->closingLine()->text().contains(QStringLiteral("The Mill")));
+        EXPECT_FALSE(get<TextLabel>(QStringLiteral("sessionWhen"))->text().isEmpty());
+
+        ASSERT_TRUE(waitUntil([page] { return page->toolsMade(); }));
+    }
+}
+
+// Focus on the page a visit leaves (the control clicked) moves into the session page as it
+// shows, whether it leaves the calendar beneath it or another branch.
+TEST_F(SessionDetailScreenTest, FocusOnThePageLeftMovesIntoTheSessionPage)
+{
+    startSignedIn();
+    const CalendarSession session = addSession();
+    for (const QStringList& before :
+         {QStringList{QStringLiteral("/calendar")},
+          QStringList{QStringLiteral("/calendar"), QStringLiteral("/campaigns")}}) {
+        SCOPED_TRACE(before.join(QStringLiteral(", then ")).toStdString());
+        for (const QString& location : before)
+            go(location);
+        QWidget* leaving = currentPage();
+        ASSERT_NE(leaving, nullptr);
+        QWidget* control = nullptr;
+        for (QWidget* each : leaving->findChildren<QWidget*>()) {
+            if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled()) {
+                control = each;
+                break;
+            }
+        }
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        ASSERT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+
+        go(QStringLiteral("/calendar/sessions/") + session.uuid);
+        const QList<SessionDetailScreen*> made = window().findChildren<SessionDetailScreen*>();
+        ASSERT_EQ(made.size(), 1);
+        SessionDetailScreen* page = made.front();
+        ASSERT_TRUE(waitUntil([page] { return page->isVisible(); }));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(page->isAncestorOf(focused)) << focused->metaObject()->className();
+    }
+}
+
+// A visit overtaken before the page's opening turns ran leaves the page made but without the
+// parts of its first view it makes in them; brought back, it shows at once, and shows whole:
+// the safety tools there, filled, and in Tab's order right after the timer.
+TEST_F(SessionDetailScreenTest, APageWhoseOpeningWasOvertakenShowsWholeWhenBroughtBack)
+{
+    startSignedIn();
+    const CalendarSession session = addSession(std::nullopt, QStringLiteral("The Mill"));
+    go(QStringLiteral("/calendar"));
+    state().read(routerProvider).go(QStringLiteral("/calendar/sessions/") + session.uuid);
+    go(QStringLiteral("/campaigns"));
+    const QList<SessionDetailScreen*> made = window().findChildren<SessionDetailScreen*>();
+    ASSERT_EQ(made.size(), 1);
+
+    SessionDetailScreen* page = open(session.uuid);
+    ASSERT_EQ(page, made.front()) << "the page made by the overtaken visit";
+    ASSERT_TRUE(waitUntil([page] { return page->isShowingSession() && page->toolsMade(); }));
+    auto* safety = page->findChild<SafetyToolsCard*>();
+    ASSERT_NE(safety, nullptr);
+    EXPECT_TRUE(safety->isVisible());
+    EXPECT_TRUE(page->closingLine()->text().contains(QStringLiteral("The Mill")));
+
+    QWidget* next = get<QWidget>(QStringLiteral("sessionBack"));
+    QWidget* timerLast = nullptr;
+    for (int i = 0; i < 200 && !safety->isAncestorOf(next); ++i) {
+        if (page->timerCard()->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            timerLast = next;
+        next = next->nextInFocusChain();
+    }
+    ASSERT_TRUE(safety->isAncestorOf(next));
+    ASSERT_NE(timerLast, nullptr);
+    for (QWidget* between = timerLast->nextInFocusChain(); between != next;
+         between = between->nextInFocusChain()) {
+        EXPECT_FALSE((between->focusPolicy() & Qt::TabFocus) && between->isVisible())
+            << "a stop between the timer and the safety tools: " << between->metaObject()->className();
+    }
 }
 
 TEST_F(SessionDetailScreenTest, MadeInStepsThePageEndsCompleteInTabOrderAndStaysPutUnderFocus)
