@@ -135,12 +135,12 @@ visit() { # window name markfile
       # With the pins rail open the sidebar stands below the roster: the page is wheeled to
       # its end, where Add combatant is, first. Its Add is clicked, as Space on a button of
       # a live fight steps the turn.
-      # Each round's combat-end saves one more fight, listed below the card: at the page's end
-      # the card stands a row higher each round.
+      # Each run's combat-end saves one more fight in the account the programs share, listed
+      # below the card: at the page's end the card stands a row higher for each run before.
       xdotool mousemove --window $win 700 500 click --repeat 200 --delay 5 5; sleep 1
       [ -n "${SHOT:-}" ] && shot $3.end.png
       local up=0
-      [[ " $VISITS " == *" combat-end "* ]] && up=$(( (r - 1) * ${SAVED_ROW:-41} ))
+      [[ " $VISITS " == *" combat-end "* ]] && up=$(( ((r - 1) * ${#PROGS[@]} + p) * ${SAVED_ROW:-41} ))
       click_at $win ${FOE_NAME_X:-711} $(( ${FOE_NAME_Y:-462} - up )) /dev/null; sleep 0.3
       xdotool type --delay 40 Goblin; sleep 0.5
       click_at $win ${FOE_ADD_X:-330} $(( ${FOE_ADD_Y:-627} - up )) $3 ;;
