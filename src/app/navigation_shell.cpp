@@ -54,6 +54,7 @@ void NavigationShell::showBranch(int index, const QList<PageEntry>& entries, con
         // Sized as it will show, so that its pages are laid out once, for that size.
         if (m_current != index)
             stack->setGeometry(m_stacks->contentsRect());
+        m_stepsOf = visit;
         QTimer::singleShot(0, this, [this, index, visit] { finishInSteps(index, visit); });
         return;
     }
@@ -89,11 +90,20 @@ void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
             }
             // A part made in the turn before was styled in this one: the next step waits.
             if (step == OpenStep::partMade) {
-                stepLater(index, visit, laysOut(page) ? OpenStep::layOut : OpenStep::show);
+                stepLater(index, visit, laysOut(page) ? OpenStep::render : OpenStep::show);
                 return;
             }
             if (!laysOut(page)) {
                 showLaidOut(index);
+                return;
+            }
+            [[fallthrough]];
+        case OpenStep::render:
+            // What its data changed while it was out of sight (rows summarised on workers) waits
+            // for the page to show; rendered in the show's turn it made it the opening's longest.
+            if (page != nullptr && page->renderWaits()) {
+                page->renderAhead();
+                stepLater(index, visit, OpenStep::layOut);
                 return;
             }
             [[fallthrough]];
@@ -108,8 +118,14 @@ void NavigationShell::stepLater(int index, quint64 visit, OpenStep step)
             // What the first paint would shape, at the widths the layout gave.
             if (page != nullptr)
                 shapeTextsAhead(page);
-            stepLater(index, visit, OpenStep::show);
+            stepLater(index, visit, OpenStep::drawAhead);
             return;
+        case OpenStep::drawAhead:
+            if (page != nullptr && page->drawAhead()) {
+                stepLater(index, visit, OpenStep::show);
+                return;
+            }
+            [[fallthrough]];
         case OpenStep::show:
             showLaidOut(index);
             return;
@@ -124,6 +140,7 @@ bool NavigationShell::laysOut(const RoutePage* page)
 
 void NavigationShell::showLaidOut(int index)
 {
+    m_stepsOf = 0;
     // What shows now hides before the new page shows: hidden after it, it marks its place
     // dirty once more after the page's own parts, and the first frame paints the page twice.
     // Focus on it goes where the stack's own turn would take it.

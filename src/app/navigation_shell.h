@@ -29,6 +29,9 @@ public:
     PageStack* branch(int index) const;
     int builtBranchCount() const;
     RoutePage* currentPage() const;
+    // Whether the last visit's page is still opening in steps, out of sight, while the page
+    // before it shows.
+    bool openingInSteps() const { return m_stepsOf != 0 && m_stepsOf == m_visits; }
 
     // Shows the pages of a location of this branch; the other branches keep theirs. A visit
     // to a new page that opens in steps leaves the page on screen for two turns more: the
@@ -56,8 +59,9 @@ private:
     void finishInSteps(int index, quint64 visit);
     // The turns after a page opening in steps was styled, one each: a part of its first view
     // it makes later than itself takes one, and the turn after it, which styles it; a page laid
-    // out before it shows takes two more.
-    enum class OpenStep { makePart, partMade, layOut, shape, show };
+    // out before it shows takes two more, and one each for a render its data asked for while
+    // it was out of sight and for what it draws ahead of its first paint, when it has them.
+    enum class OpenStep { makePart, partMade, render, layOut, shape, drawAhead, show };
     static bool laysOut(const RoutePage* page);
     void stepLater(int index, quint64 visit, OpenStep step);
 
@@ -68,6 +72,8 @@ private:
     int m_current = -1;
     // Counts visits, so that the steps of one opening in steps find whether a newer came.
     quint64 m_visits = 0;
+    // The visit whose page opens in steps, until it shows.
+    quint64 m_stepsOf = 0;
 };
 
 } // namespace rurevuru

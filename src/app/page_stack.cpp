@@ -72,8 +72,11 @@ bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location
     routeKept(kept, entries, location);
     makeFrom(kept, entries, location, false, true);
     if (m_held.size() == entries.size() && m_held.last().page->opensInSteps()) {
-        // Filled now, out of sight: a page that reads its lists starts on them at once.
-        m_held.last().page->renderAhead();
+        // Filled now, out of sight: a page that reads its lists starts on them at once. A page
+        // laid out before it shows is filled in a turn of its own once it is styled: what its
+        // render shows is laid out as it shows, which in this turn doubled the click's.
+        if (!m_held.last().page->laysOutBeforeShowing())
+            m_held.last().page->renderAhead();
         return true;
     }
     placePages();

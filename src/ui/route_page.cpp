@@ -19,6 +19,11 @@ bool RoutePage::renderPending() const
     return m_renders->isPending();
 }
 
+bool RoutePage::renderWaits() const
+{
+    return m_renders->isDeferred();
+}
+
 bool RoutePage::beneathAnotherPage() const
 {
     return m_renders->beneathAnotherPage();

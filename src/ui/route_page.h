@@ -42,6 +42,8 @@ public:
 
     // Whether a render is waiting for the next turn of the event loop.
     bool renderPending() const;
+    // Whether a render its data asked for waits for the page to show.
+    bool renderWaits() const;
     // Hidden in a window that shows: another page of the stack lies over this one.
     bool beneathAnotherPage() const;
     // A page made ahead of its visit, out of sight: its first render, which waits for the
@@ -60,6 +62,10 @@ public:
     // opening in steps is given this turn by its stack before it shows; a page that shows
     // with parts still to make makes them as it shows.
     virtual bool makeNextPart() { return false; }
+    // Draws now, laid out out of sight at its size, what the page's first paint would draw
+    // at length and then only copy (a year's grid); whether there was any. A page laid out
+    // before it shows is given a turn for it of its own before it shows.
+    virtual bool drawAhead() { return false; }
     // Whether the page is still making itself over the next turns; the pages beneath it in
     // its stack wait to be made until it is done.
     virtual bool opening() const { return false; }

@@ -163,17 +163,21 @@ protected:
 public:
     // A year of rounded cells is drawn once into a pixmap; a repaint (a return to the page,
     // a scroll) copies it until the grid, the size or the theme's colours change.
+    const QPixmap& cache() const { return m_cache; }
+
+    bool cacheIsCurrent() const
+    {
+        return !m_cache.isNull() && m_cache.size() == size() * devicePixelRatioF() &&
+               m_cacheColors == cacheColors();
+    }
+
     void ensureCache()
     {
         const AppTokens& tokens = tokensFor(this);
         const qreal ratio = devicePixelRatioF();
-        QList<QRgb> colors;
-        colors.reserve(6);
-        for (int level = 0; level <= 4; ++level)
-            colors.append(ActivityHeatmap::cellColor(level, tokens).rgba());
-        colors.append(tokens.foreground.rgba());
-        if (!m_cache.isNull() && m_cache.size() == size() * ratio && m_cacheColors == colors)
+        if (cacheIsCurrent())
             return;
+        const QList<QRgb> colors = cacheColors();
         // A page made again shows the same year as the one before it: the grid drawn last is
         // kept across views and taken when it is the very same picture.
         static struct
@@ -190,6 +194,8 @@ public:
             m_cache.fill(Qt::transparent);
             QPainter cachePainter(&m_cache);
             paintGrid(cachePainter, tokens);
+            // Ended first: a pixmap shared while a painter is still on it is copied whole.
+            cachePainter.end();
             lastDrawn = {drawn, m_cache};
         }
         m_cacheColors = colors;
@@ -212,6 +218,17 @@ protected:
     }
 
 private:
+    QList<QRgb> cacheColors() const
+    {
+        const AppTokens& tokens = tokensFor(this);
+        QList<QRgb> colors;
+        colors.reserve(6);
+        for (int level = 0; level <= 4; ++level)
+            colors.append(ActivityHeatmap::cellColor(level, tokens).rgba());
+        colors.append(tokens.foreground.rgba());
+        return colors;
+    }
+
     // Everything the drawn grid depends on: size, colours, months and each cell's shade.
     QByteArray signature(const QList<QRgb>& colors, qreal ratio) const
     {
@@ -424,6 +441,25 @@ void ActivityHeatmap::showEvent(QShowEvent* event)
     // Drawn as it shows, at the size it shows at, the grid is only copied by the first
     // paint, which has the rest of the page to draw.
     m_view->ensureCache();
+}
+
+QPixmap ActivityHeatmap::gridPicture() const
+{
+    return m_view->cache();
+}
+
+bool ActivityHeatmap::drawAhead()
+{
+    // The page it stands in is still out of sight; hidden itself, it shows nothing to draw.
+    if (isHidden())
+        return false;
+    watchWindow();
+    updateWeekdays();
+    // Out of sight, its resize waits for the show: the cells are fitted to its width now.
+    fitStep();
+    const bool drawn = !m_view->cacheIsCurrent();
+    m_view->ensureCache();
+    return drawn;
 }
 
 void ActivityHeatmap::watchWindow()

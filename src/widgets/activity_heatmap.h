@@ -39,10 +39,15 @@ public:
     // Whether the total line says the singular noun for a total of one ("1 sheet edit in the
     // last year"); by default it always uses the plural.
     void setSingularTotal(bool singular);
+    // Draws the year's grid now, at the size its layout gave it, out of sight, so that the
+    // page's first paint only copies it; whether it drew (not when hidden itself or drawn).
+    bool drawAhead();
     const HeatmapGrid& grid() const { return m_grid; }
     QString totalText() const;
     bool showsWeekdayLabels() const { return m_weekdays; }
     QWidget* gridView() const;
+    // The year's grid as last drawn (null before it is): a paint only copies it.
+    QPixmap gridPicture() const;
     // The current distance between neighbouring cells (the cell is 2 pixels smaller).
     int step() const { return m_step; }
 

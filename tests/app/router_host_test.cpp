@@ -393,12 +393,36 @@ public:
 
     int shows = 0;
     int renders = 0;
+    // Whether it has something to draw ahead of its first paint, and the turns (as the test
+    // counts them in `turn`) of its last render, its drawing ahead and its show.
+    bool drawsAhead = false;
+    int turn = 0;
+    int renderTurn = -1;
+    int drawTurn = -1;
+    int showTurn = -1;
+    bool renderedStyled = false;
+
+    // What a watched value's change asks of the page.
+    void dataChanged() { requestRender(); }
+    bool drawAhead() override
+    {
+        if (!drawsAhead || drawTurn >= 0)
+            return false;
+        drawTurn = turn;
+        return true;
+    }
 
 protected:
-    void render() override { ++renders; }
+    void render() override
+    {
+        ++renders;
+        renderTurn = turn;
+        renderedStyled = testAttribute(Qt::WA_WState_Polished);
+    }
     void showEvent(QShowEvent* event) override
     {
         ++shows;
+        showTurn = turn;
         ProbePage::showEvent(event);
     }
 };
@@ -463,6 +487,43 @@ TEST_F(RouterHostTest, APageThatOpensInStepsShowsWhenMadeStyledAndPlacedEachInAT
     host->router().go(QStringLiteral("/one-shot"));
     EXPECT_EQ(host->currentPage(), page);
     EXPECT_TRUE(page->isVisible());
+}
+
+// A page laid out before it shows is filled (its first render and what its data asked for out
+// of sight since, rows summarised on workers) once it is styled, and draws what its first paint
+// would draw at length, each in a turn of its own before the show's: neither the click's turn
+// nor the show's carries them.
+TEST_F(RouterHostTest, APageLaidOutBeforeShowingRendersAndDrawsAheadInTurnsOfTheirOwn)
+{
+    for (const bool drawsAhead : {false, true}) {
+        SCOPED_TRACE(drawsAhead);
+        // A host starts on the router's location: the planner's, left by the case before.
+        if (host)
+            go(QStringLiteral("/"));
+        makeHost(SessionStatus::signedIn, steppedOneShot(PageComponent::OneShotScreen, true));
+        go(QStringLiteral("/"));
+        host->router().go(QStringLiteral("/one-shot"));
+        auto* page = dynamic_cast<SteppedPage*>(host->navigationShell()->branch(3)->top());
+        ASSERT_NE(page, nullptr);
+        page->drawsAhead = drawsAhead;
+        page->dataChanged();
+        EXPECT_EQ(page->renders, 0);
+        for (; !page->isVisible() && page->turn < 12; ++page->turn)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(page->isVisible());
+        EXPECT_EQ(page->renders, 1);
+        EXPECT_TRUE(page->renderedStyled);
+        EXPECT_LT(page->renderTurn, page->showTurn);
+        if (drawsAhead) {
+            EXPECT_GT(page->drawTurn, page->renderTurn);
+            EXPECT_LT(page->drawTurn, page->showTurn);
+        } else {
+            EXPECT_EQ(page->drawTurn, -1);
+        }
+        settle();
+        EXPECT_EQ(page->renders, 1);
+        EXPECT_EQ(page->shows, 1);
+    }
 }
 
 // A page that opens in steps over a page of its branch not made yet (an NPC's page over the

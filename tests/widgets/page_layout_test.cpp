@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 
 #include <functional>
 #include <vector>
@@ -529,6 +530,57 @@ TEST_F(PageLayoutTest, HeatmapWeekdayLabelsFollowTheWindowWidth)
     window->resize(640, 400);
     settle();
     EXPECT_TRUE(heatmap->showsWeekdayLabels());
+}
+
+// A page laid out out of sight draws its year's grid ahead, at the size and with the weekday
+// labels it shows with: its first paint copies that picture and draws nothing again, and it
+// paints what a grid drawn in its paint would.
+TEST_F(PageLayoutTest, HeatmapDrawnAheadOutOfSightIsThePictureItsFirstPaintCopies)
+{
+    const QDate today(2026, 1, 7);
+    for (const int width : {639, 900}) {
+        SCOPED_TRACE(width);
+        makeWindow(width, 400);
+        // Two pages of a stack, as the navigation keeps them: the one on screen holds a grid drawn
+        // as it showed, the other is laid out out of sight at the same size.
+        auto* stack = new QStackedWidget;
+        layout->addWidget(stack);
+        const auto pageWithHeatmap = [&] {
+            auto* page = new QWidget;
+            auto* column = new QVBoxLayout(page);
+            auto* made =
+                new ActivityHeatmap({QDateTime(today, QTime(10, 0))}, QStringLiteral("campaign update"),
+                                    QStringLiteral("campaign updates"), today, page);
+            column->addWidget(made);
+            column->addStretch(1);
+            stack->addWidget(page);
+            return made;
+        };
+        ActivityHeatmap* shown = pageWithHeatmap();
+        ActivityHeatmap* heatmap = pageWithHeatmap();
+        QWidget* page = heatmap->parentWidget();
+        showWindow();
+        settle();
+        ASSERT_FALSE(page->isVisible());
+        page->setGeometry(stack->contentsRect());
+        page->layout()->activate();
+        EXPECT_TRUE(heatmap->gridPicture().isNull());
+
+        EXPECT_TRUE(heatmap->drawAhead());
+        const qint64 drawn = heatmap->gridPicture().cacheKey();
+        EXPECT_FALSE(heatmap->drawAhead()) << "drawn once";
+        stack->setCurrentWidget(page);
+        const QImage painted = heatmap->gridView()->grab().toImage();
+        EXPECT_EQ(heatmap->gridPicture().cacheKey(), drawn);
+        EXPECT_EQ(heatmap->showsWeekdayLabels(), width >= 640);
+        EXPECT_EQ(painted, shown->gridView()->grab().toImage());
+    }
+    // Hidden itself, it has nothing to draw.
+    auto* hidden =
+        new ActivityHeatmap({}, QStringLiteral("campaign update"), QStringLiteral("campaign updates"), today);
+    layout->addWidget(hidden);
+    hidden->hide();
+    EXPECT_FALSE(hidden->drawAhead());
 }
 
 TEST(ActivityHeatmapColors, LevelsBlendFromMutedToPrimary)

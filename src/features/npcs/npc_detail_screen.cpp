@@ -57,6 +57,10 @@ NpcDetailScreen::NpcDetailScreen(StateContainer& container, PageRoute route, QWi
       m_editMode(params().editing), m_routeEditing(params().editing)
 {
     setObjectName(QStringLiteral("NpcDetailScreen"));
+    // Made, styled, laid out and shown in the click's turn, the card took more than a frame:
+    // made out of sight, it is styled, laid out and its texts shaped in turns of its own while
+    // the register stays, and shows a few turns later.
+    openInStepsLaidOut();
     // Built from the page down, each part a child of its place before it is filled: a part
     // put together apart and then moved in is styled again widget by widget at every level
     // it moves, which cost the card's opening more than making it.
@@ -138,12 +142,22 @@ QWidget* NpcDetailScreen::buildCardPage(QWidget* parent)
     m_header = new PageHeader(QString(), actions);
     m_header->setObjectName(QStringLiteral("npcHeader"));
 
-    m_viewCard = new NpcViewCard;
-
     column->addWidget(m_header);
     column->addSpacing(space::xxl);
-    column->addWidget(m_viewCard);
+    // The card itself comes in a part of its own (makeNextPart).
     return m_cardPage;
+}
+
+bool NpcDetailScreen::makeNextPart()
+{
+    // Made and styled with the rest of the page in one turn each, the card took the turn
+    // styling it past a frame: it is made, and so styled, a turn after.
+    if (m_viewCard != nullptr)
+        return false;
+    m_viewCard = new NpcViewCard;
+    // Below the header, above the edit form, which may have come first for editing.
+    static_cast<QVBoxLayout*>(m_cardPage->layout())->insertWidget(2, m_viewCard);
+    return true;
 }
 
 NpcEditForm* NpcDetailScreen::wholeForm()
@@ -180,7 +194,8 @@ void NpcDetailScreen::makeFormInTurns()
 
 bool NpcDetailScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content && event->type() == QEvent::Paint) {
+    // A paint while the page is out of sight is its layout made ahead, not its first frame.
+    if (watched == m_content && event->type() == QEvent::Paint && isVisible()) {
         m_content->removeEventFilter(this);
         QTimer::singleShot(0, this, &NpcDetailScreen::makeFormInTurns);
     }
@@ -209,6 +224,8 @@ void NpcDetailScreen::render()
 
 void NpcDetailScreen::renderCard(const Npc& npc, const Json& document)
 {
+    // Shown before its steps (the start's first page), the page makes its card as it fills.
+    makeNextPart();
     const std::vector<Campaign>& campaigns = listOr(m_campaigns);
     const QString campaignKey = liteNpc::campaignKey(document, liteNpc::CampaignMatch::trimmed);
     auto campaign = std::find_if(campaigns.begin(), campaigns.end(), [&](const Campaign& c) {

@@ -41,7 +41,9 @@ public:
     bool filled() const { return m_filled; }
     PageHeader* header() const { return m_header; }
     PageHeader* notFoundHeader() const { return m_notFound; }
+    // Made after the rest of the page, in a turn of its own, or as the page is first filled.
     NpcViewCard* viewCard() const { return m_viewCard; }
+    bool makeNextPart() override;
     // The edit form, made hidden a part a turn once the card has shown (at once for editing).
     NpcEditForm* editForm() const { return m_form; }
     PinToggleButton* pinButton() const { return m_pin; }

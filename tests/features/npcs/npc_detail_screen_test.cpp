@@ -4,7 +4,9 @@
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npc_pill.h"
 #include "features/npcs/npc_view_card.h"
+#include "features/npcs/npcs_screen.h"
 #include "features/npcs/npcs_test_support.h"
+#include "state/router_state.h"
 #include "ui/number_field_check.h"
 #include "ui/text_field_checks.h"
 #include "widgets/app_select.h"
@@ -73,6 +75,39 @@ TEST_F(NpcDetailScreenTest, TheViewCardReadsWholeNumbersWithDefaults)
         EXPECT_EQ(view->abilityBox(0)->modifierText()->text(), QString::fromLatin1(c.modifier)) << c.data;
         EXPECT_EQ(view->abilityBox(5)->scoreText()->text(), QStringLiteral("10"));
     }
+}
+
+// Opened from the register, the page is made out of sight and its card a turn later, each
+// styled in a turn of its own; the register stays until the page shows whole, filled.
+TEST_F(NpcDetailScreenTest, OpenedFromTheRegisterItShowsWholeAfterTurnsOutOfSight)
+{
+    startSignedIn();
+    const Npc npc = card(QStringLiteral("Vex"), R"({"race":"Elf","notes":"Owes the guild"})");
+    go(QStringLiteral("/npcs"));
+    auto* beforeIt = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+    ASSERT_TRUE(beforeIt->isVisible());
+    state().read(routerProvider).go(QStringLiteral("/npcs/") + npc.uuid);
+    const QList<NpcDetailScreen*> made = window().findChildren<NpcDetailScreen*>();
+    ASSERT_EQ(made.size(), 1);
+    NpcDetailScreen* page = made.front();
+    EXPECT_EQ(page->viewCard(), nullptr) << "the card comes in a turn of its own";
+    int turns = 0;
+    for (; !page->isVisible() && turns < 12; ++turns) {
+        EXPECT_TRUE(beforeIt->isVisible());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_GE(turns, 3);
+    EXPECT_FALSE(beforeIt->isVisible());
+    ASSERT_NE(page->viewCard(), nullptr);
+    EXPECT_TRUE(page->viewCard()->isVisible());
+    EXPECT_EQ(page->viewCard()->card()->titleLabel()->text(), QStringLiteral("Vex"));
+    EXPECT_TRUE(page->viewCard()->notesText()->isVisible());
+    EXPECT_EQ(page->editForm(), nullptr) << "the form waits for the first paint";
+    ASSERT_TRUE(waitUntil([page] { return page->editForm() != nullptr && page->editForm()->whole(); }));
+    // The form takes the card's place below the header when editing.
+    QLayout* column = page->viewCard()->parentWidget()->layout();
+    EXPECT_LT(column->indexOf(page->viewCard()), column->indexOf(page->editForm()));
 }
 
 TEST_F(NpcDetailScreenTest, HeaderLineIdentityAndNotes)

@@ -315,6 +315,8 @@ TEST_F(NpcsScreenTest, ArchiveActsAtOnce)
     EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + other.uuid);
     auto* detail = get<NpcDetailScreen>(QStringLiteral("NpcDetailScreen"));
     ASSERT_NE(detail, nullptr);
+    // Made out of sight, the page shows a few turns later.
+    ASSERT_TRUE(waitUntil([detail] { return detail->isVisible(); }));
     EXPECT_TRUE(detail->editMode());
     EXPECT_TRUE(detail->filled());
 }

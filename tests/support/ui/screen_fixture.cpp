@@ -2,6 +2,7 @@
 
 #include "app/app_startup.h"
 #include "app/app_window.h"
+#include "app/navigation_shell.h"
 #include "app/router_host.h"
 #include "app/rurevuru_app.h"
 #include "data/remote/remote_request.h"
@@ -263,6 +264,11 @@ void ScreenFixture::go(const QString& location)
 {
     m_container->read(routerProvider).go(location);
     settleEvents();
+    // A page that opens in steps shows a few turns after the visit.
+    waitUntil([this] {
+        const NavigationShell* shell = routerHost().navigationShell();
+        return shell == nullptr || !shell->openingInSteps();
+    });
 }
 
 QString ScreenFixture::currentPath() const

@@ -90,8 +90,9 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
 {
     setObjectName(QStringLiteral("CharactersScreen"));
     // Made, styled, laid out and shown in the click's turn, the page took more than a frame:
-    // made out of sight, it shows a turn or two later while the page on screen stays.
-    openInSteps();
+    // made out of sight, it is styled, laid out, its texts shaped and its year's grid drawn in
+    // turns of its own while the page on screen stays, and shows a few turns later.
+    openInStepsLaidOut();
     // Built from the page down, each part a child of its place from the start: a part put
     // together apart and then moved in is re-styled widget by widget at every level it moves.
     auto* scroll = new QScrollArea;
@@ -116,6 +117,11 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
 }
 
 CharactersScreen::~CharactersScreen() = default;
+
+bool CharactersScreen::drawAhead()
+{
+    return m_heatmap->drawAhead();
+}
 
 bool CharactersScreen::prepareSummaries(StateContainer& container)
 {

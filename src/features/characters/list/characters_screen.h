@@ -86,6 +86,7 @@ public:
     }
     // Whether a part of the page is still to be made in a later turn.
     bool opening() const override { return m_sharedCard == nullptr; }
+    bool drawAhead() override;
 
     // The page's actions, as its buttons run them.
     void newCharacter();
