@@ -13,6 +13,7 @@
 #include "features/characters/sheet/sheet_header.h"
 #include "features/characters/sheet/sheet_images_section.h"
 #include "features/characters/sheet/sheet_sharing_section.h"
+#include "features/characters/sheet/view/check_row.h"
 #include "features/characters/sheet/view/sheet_view_body.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
@@ -31,6 +32,7 @@
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
+#include "widgets/overlay_host.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tab_chain.h"
@@ -80,6 +82,15 @@ void dropPart(const QPointer<QWidget>& going)
     QTimer::singleShot(0, going, [going] { dropPart(going); });
 }
 
+bool focusInLayer()
+{
+    for (QWidget* each = QApplication::focusWidget(); each != nullptr; each = each->parentWidget()) {
+        if (qobject_cast<OverlayLayer*>(each) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 QWidget* gap(int height)
 {
     auto* spacer = new QWidget;
@@ -95,6 +106,10 @@ CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute 
 {
     setObjectName(QStringLiteral("CharacterSheetScreen"));
     setFocusPolicy(Qt::StrongFocus);
+    // Made, filled, styled and laid out in the click's turn, the first view took more than a
+    // frame: made out of sight, it is styled, laid out and its texts shaped in turns of its own
+    // while the page before stays. The rest of the page comes a part a turn once it has painted.
+    openInStepsLaidOut();
     TimerSource& timers = container.read(sessionSeamsProvider).timers();
     m_saveTimer = timers.oneShot();
     m_jumpTimer = timers.periodic();
@@ -257,6 +272,9 @@ void CharacterSheetScreen::buildPage()
     m_contentColumn = new QVBoxLayout(m_content);
     m_contentColumn->setSpacing(0);
     m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    // Put in while it is empty: a scroll area given a filled widget measures and styles it at
+    // once, which the page's first layout does again anyway.
+    m_scroll->setWidget(m_content);
 
     SheetHeaderCallbacks callbacks;
     callbacks.onJump = [this](const QString& id) { jumpTo(id); };
@@ -286,7 +304,6 @@ void CharacterSheetScreen::buildPage()
     m_bodyColumn->setSpacing(0);
     m_contentColumn->addLayout(m_bodyColumn);
     m_contentColumn->addStretch(1);
-    m_scroll->setWidget(m_content);
     // The content, as tall as the view at least, fills the background: the view filling it
     // too drew the page's whole background twice at every repaint of the window.
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -374,7 +391,7 @@ void CharacterSheetScreen::switchInParts()
 // Each part is made hidden in one turn, styled and its texts measured in the next, and shown,
 // which lays it out, in the one after: the skills alone in two turns still took twice a
 // turn's share on this machine's real window.
-bool CharacterSheetScreen::makeNextPart()
+bool CharacterSheetScreen::makePart()
 {
     if (m_partMade) {
         if (m_viewBody != nullptr) {
@@ -415,6 +432,13 @@ bool CharacterSheetScreen::makeNextPart()
             if (part != nullptr)
                 part->show();
         }
+        return true;
+    }
+    if (!m_marksShaped) {
+        // The interface face has no proficiency marks: their first measure loads the faces
+        // that have them, which took half a turn on top of styling the first section of marks.
+        m_marksShaped = true;
+        shapeCheckMarks();
         return true;
     }
     m_partMade = true;
@@ -472,7 +496,7 @@ void CharacterSheetScreen::makeMore()
 {
     if (!m_opening)
         return;
-    if (!makeNextPart()) {
+    if (!makePart()) {
         closeOpening();
         return;
     }
@@ -483,7 +507,7 @@ void CharacterSheetScreen::finishOpening()
 {
     if (!m_opening)
         return;
-    while (makeNextPart()) {
+    while (makePart()) {
     }
     closeOpening();
 }
@@ -936,7 +960,10 @@ void CharacterSheetScreen::showEvent(QShowEvent* event)
     }
     if (!m_shownOnce) {
         m_shownOnce = true;
-        setFocus(Qt::OtherFocusReason);
+        // Shown a few turns after the click, the page leaves the keyboard to a layer opened
+        // over the window meanwhile (the palette, a dialog).
+        if (!focusInLayer())
+            setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -963,7 +990,8 @@ void CharacterSheetScreen::keyPressEvent(QKeyEvent* event)
 
 bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content && event->type() == QEvent::Paint) {
+    // A paint while the page is out of sight is its layout made ahead, not its first frame.
+    if (watched == m_content && event->type() == QEvent::Paint && isVisible()) {
         // The first view has painted: the rest comes from the next turn on.
         m_content->removeEventFilter(this);
         QTimer::singleShot(0, this, &CharacterSheetScreen::makeMore);

@@ -131,7 +131,7 @@ private:
     void retire(QWidget* body);
     void dropLater(const QPointer<QWidget>& going);
     // Makes the next part still to come; false when none is.
-    bool makeNextPart();
+    bool makePart();
     void makeMore();
     void closeOpening();
     // Puts the focusable widgets of a part made later after those made before it in Tab order.
@@ -167,6 +167,8 @@ private:
     bool m_switching = false;
     // A part was made hidden in the last steps and shows in the next.
     bool m_partMade = false;
+    // The proficiency marks' faces are loaded: the first measure of the marks loads them.
+    bool m_marksShaped = false;
     // The part made last, to style and measure, still hidden, in the turn after.
     QPointer<QWidget> m_partToStyle;
     // The pieces of a form made in pieces, made last, to style and measure in the turn after.
