@@ -388,9 +388,9 @@ void CharacterSheetScreen::switchInParts()
     openInParts();
 }
 
-// Each part is made hidden in one turn, styled and its texts measured in the next, and shown,
-// which lays it out, in the one after: the skills alone in two turns still took twice a
-// turn's share on this machine's real window.
+// Each part is made hidden in one turn, styled in the next, its texts measured in the one
+// after, and shown, which lays it out, in the one after that: the skills alone in two turns
+// still took twice a turn's share on this machine's real window.
 bool CharacterSheetScreen::makePart()
 {
     if (m_partMade) {
@@ -401,14 +401,30 @@ bool CharacterSheetScreen::makePart()
             if (!pieces.isEmpty())
                 return true;
         }
+        // Styled in one turn (the part asks for it as it is made) and its texts measured in
+        // the next: both in one turn took up to 7 ms for a section.
         if (QWidget* part = std::exchange(m_partToStyle, nullptr)) {
-            styleHidden(part);
+            part->ensurePolished();
+            m_partToMeasure = part;
+            return true;
+        }
+        if (QWidget* part = std::exchange(m_partToMeasure, nullptr)) {
+            measureHidden(part);
             return true;
         }
         if (!m_piecesToStyle.isEmpty()) {
             for (const QPointer<QWidget>& piece : std::exchange(m_piecesToStyle, {})) {
+                if (piece) {
+                    piece->ensurePolished();
+                    m_piecesToMeasure.append(piece);
+                }
+            }
+            return true;
+        }
+        if (!m_piecesToMeasure.isEmpty()) {
+            for (const QPointer<QWidget>& piece : std::exchange(m_piecesToMeasure, {})) {
                 if (piece)
-                    styleHidden(piece);
+                    measureHidden(piece);
             }
             return true;
         }
@@ -481,9 +497,8 @@ bool CharacterSheetScreen::makePart()
     return false;
 }
 
-void CharacterSheetScreen::styleHidden(QWidget* part)
+void CharacterSheetScreen::measureHidden(QWidget* part)
 {
-    part->ensurePolished();
     if (auto* label = qobject_cast<TextLabel*>(part))
         label->sizeHint();
     // Measuring a text shapes it, and each text keeps its measure: the turn that shows the

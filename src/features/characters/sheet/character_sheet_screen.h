@@ -124,7 +124,7 @@ private:
     void makeSharing();
     void makeFloatingBar();
     void makePlayPanel();
-    void styleHidden(QWidget* part);
+    void measureHidden(QWidget* part);
     void openInParts();
     void switchInParts();
     // Takes a body off the page and drops it a part a turn.
@@ -169,10 +169,13 @@ private:
     bool m_partMade = false;
     // The proficiency marks' faces are loaded: the first measure of the marks loads them.
     bool m_marksShaped = false;
-    // The part made last, to style and measure, still hidden, in the turn after.
+    // The part made last, to style, still hidden, in the turn after, and to measure in the next.
     QPointer<QWidget> m_partToStyle;
-    // The pieces of a form made in pieces, made last, to style and measure in the turn after.
+    QPointer<QWidget> m_partToMeasure;
+    // The pieces of a form made in pieces, made last, to style in the turn after and measure in
+    // the next.
     QList<QPointer<QWidget>> m_piecesToStyle;
+    QList<QPointer<QWidget>> m_piecesToMeasure;
     // Bodies taken off the page while the new one is made: they go once it is whole.
     QList<QPointer<QWidget>> m_retired;
     // Bodies going, a part a turn.
