@@ -107,8 +107,8 @@ CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute 
     setObjectName(QStringLiteral("CharacterSheetScreen"));
     setFocusPolicy(Qt::StrongFocus);
     // Made, filled, styled and laid out in the click's turn, the first view took more than a
-    // frame: made out of sight, it is styled, laid out and its texts shaped in turns of its own
-    // while the page before stays. The rest of the page comes a part a turn once it has painted.
+    // frame: made out of sight, it is filled, styled, laid out and its texts shaped in turns of
+    // its own while the page before stays. The rest comes a part a turn once it has painted.
     openInStepsLaidOut();
     TimerSource& timers = container.read(sessionSeamsProvider).timers();
     m_saveTimer = timers.oneShot();
@@ -151,6 +151,12 @@ void CharacterSheetScreen::follow()
 
 void CharacterSheetScreen::render()
 {
+    // Filled in the click's turn, the first view took most of it.
+    if (m_holdFirstView) {
+        if (!isVisible())
+            return;
+        m_holdFirstView = false;
+    }
     const bool page = std::exchange(m_pagePending, false);
     const bool shares = std::exchange(m_sharesPending, false);
     onCharacter();
@@ -346,6 +352,15 @@ void CharacterSheetScreen::makeFloatingBar()
 QWidget* CharacterSheetScreen::editBody() const
 {
     return m_editBody;
+}
+
+bool CharacterSheetScreen::makeNextPart()
+{
+    if (!m_holdFirstView)
+        return false;
+    m_holdFirstView = false;
+    render();
+    return true;
 }
 
 bool CharacterSheetScreen::opening() const
@@ -966,6 +981,10 @@ void CharacterSheetScreen::routeChanged()
 
 void CharacterSheetScreen::showEvent(QShowEvent* event)
 {
+    // Shown without the turns of its opening (a visit overtaken and brought back), the page
+    // fills its first view now.
+    if (std::exchange(m_holdFirstView, false))
+        render();
     RoutePage::showEvent(event);
     if (QWidget* top = window(); top != m_closeWatched) {
         if (m_closeWatched)

@@ -99,6 +99,8 @@ public:
     QWidget* editBody() const;
     EditFloatingBar* floatingBar() const { return m_floatingBar; }
 
+    // Out of sight, fills the page's first view in a turn of its own after the click's.
+    bool makeNextPart() override;
     // Whether parts of the page opened last are still to be made in the coming turns.
     bool opening() const override;
     // Makes every part still to come now.
@@ -162,6 +164,8 @@ private:
     int m_jumpFrom = 0;
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
+    // The first view waits, out of sight, for the turn its stack gives it (makeNextPart).
+    bool m_holdFirstView = true;
     bool m_opening = false;
     // The parts to come are those of a new mode's body.
     bool m_switching = false;
