@@ -102,7 +102,9 @@ public:
             page->finishOpening();
         openTurn = std::max(openTurn, threadSeconds() - start);
         longest = std::max(longest, openTurn);
-        // Shown and painted first: the rest waits for that paint.
+        // Made out of sight, it shows a few turns later, and paints: the rest waits for that paint.
+        for (int i = 0; i < 50 && !page->isVisible(); ++i)
+            pass();
         pass();
         while (page->opening())
             pass(QEventLoop::WaitForMoreEvents);

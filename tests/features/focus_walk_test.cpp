@@ -157,8 +157,12 @@ TEST_F(FocusWalk, EveryControlOfThePaintedPagesShowsFocusAfterKeysOnly)
     for (const QString& location : locations) {
         SCOPED_TRACE(location.toStdString());
         go(location);
-        // Pages that open in parts are walked whole.
-        ASSERT_TRUE(waitUntil([this] { return !currentPage()->opening(); }));
+        // Pages made out of sight show a few turns after the visit; pages that open in parts
+        // are walked whole.
+        ASSERT_TRUE(waitUntil([this] {
+            RoutePage* page = currentPage();
+            return page->isVisible() && page->location().path == currentPath() && !page->opening();
+        }));
         settle();
         walk(currentPage(), walked);
     }

@@ -70,7 +70,7 @@ QString countText(std::size_t count)
 
 } // namespace
 
-CatalogTablePage::CatalogTablePage(QWidget* parent)
+CatalogTablePage::CatalogTablePage(QWidget* parent, Making making)
     : QWidget(parent), m_model({.key = [](const CatalogTableRow& row) { return row.entry.uuid; },
                                 .same = {},
                                 .data = [](const CatalogTableRow& row, int role) -> QVariant {
@@ -99,7 +99,17 @@ CatalogTablePage::CatalogTablePage(QWidget* parent)
     cardColumn->addWidget(faces);
     m_faces = new QStackedLayout(faces);
     m_faces->addWidget(buildTable());
+    if (making == Making::whole)
+        makeNextPart();
     // The first inputs fill it: the page shows only once it has them.
+}
+
+bool CatalogTablePage::makeNextPart()
+{
+    if (whole())
+        return false;
+    buildRows();
+    return true;
 }
 
 QWidget* CatalogTablePage::buildHeader()
@@ -165,6 +175,9 @@ QWidget* CatalogTablePage::buildToolbar()
     return tools;
 }
 
+// The table's frame: the sideways scroll over the heads and rows, and the footer. The heads
+// and rows come in buildRows, inside the frame already in place: a part made apart and moved
+// in is styled again.
 QWidget* CatalogTablePage::buildTable()
 {
     m_table = new QWidget(m_faces->parentWidget());
@@ -179,14 +192,24 @@ QWidget* CatalogTablePage::buildTable()
     auto* column = new QVBoxLayout(m_columnsBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_headRow = new RuledRow;
+    m_sideways = new SidewaysScrollArea(m_columnsBox, m_table);
+    m_sideways->setObjectName(QStringLiteral("catalogTableScroll"));
+    tableColumn->addWidget(m_sideways);
+    tableColumn->addWidget(buildFooter());
+    return m_table;
+}
+
+void CatalogTablePage::buildRows()
+{
+    auto* column = static_cast<QVBoxLayout*>(m_columnsBox->layout());
+    m_headRow = new RuledRow(m_columnsBox);
     m_headRow->setObjectName(QStringLiteral("catalogTableHead"));
     m_headRow->setFixedHeight(QFontMetrics(roleFont(TypeRole::Label)).height() + 2 * space::mdLg + 1);
     m_headRow->installEventFilter(this);
     column->addWidget(m_headRow);
     // Painted rows: a page of a hundred entries makes no widget per cell. The list is as
     // tall as its rows, so the page scrolls as one.
-    m_list = new ListRowView;
+    m_list = new ListRowView(m_columnsBox);
     m_list->setObjectName(QStringLiteral("catalogTableList"));
     m_delegate = new CatalogTableDelegate(m_model);
     m_list->setRowDelegate(m_delegate);
@@ -204,11 +227,9 @@ QWidget* CatalogTablePage::buildTable()
     });
     connect(m_delegate, &CatalogTableDelegate::starClicked, this, &CatalogTablePage::toggleFavorite);
     connect(m_delegate, &CatalogTableDelegate::menuClicked, this, &CatalogTablePage::openMenuOf);
-    m_sideways = new SidewaysScrollArea(m_columnsBox, m_table);
-    m_sideways->setObjectName(QStringLiteral("catalogTableScroll"));
-    tableColumn->addWidget(m_sideways);
-    tableColumn->addWidget(buildFooter());
-    return m_table;
+    // Made after the footer, the rows still come before it for Tab, right after the toolbar
+    // (the heads go between them as they are made).
+    chainTabStops(m_columns, m_list);
 }
 
 QWidget* CatalogTablePage::buildFooter()
@@ -341,6 +362,8 @@ void CatalogTablePage::setActive(bool active)
 
 void CatalogTablePage::refresh()
 {
+    // Filled before its rows were made (inputs handed to a page still in parts), it makes them now.
+    makeNextPart();
     m_title->setText(m_inputs.title);
     m_count->setText(countText(m_inputs.rows.size()) + m_inputs.subtitleNote);
     m_add->setVisible(m_inputs.canAdd);

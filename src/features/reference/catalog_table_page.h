@@ -40,7 +40,16 @@ public:
     // Stars or unstars an entry given whether it is starred now; true once stored.
     using FavoriteToggle = std::function<bool(const QString& uuid, bool favored)>;
 
-    explicit CatalogTablePage(QWidget* parent = nullptr);
+    // Whether the page is made whole at once or its rows come in a part of their own, made by
+    // makeNextPart in a later turn.
+    enum class Making { whole, inParts };
+
+    explicit CatalogTablePage(QWidget* parent = nullptr, Making making = Making::whole);
+
+    // Makes the part a page made in parts still lacks; whether there was one. Made whole in the
+    // constructor's turn, the page took more than a frame.
+    bool makeNextPart();
+    bool whole() const { return m_list != nullptr; }
 
     void setOnToggleFavorite(FavoriteToggle toggle) { m_onToggleFavorite = std::move(toggle); }
     void setOnAdd(std::function<void()> add) { m_onAdd = std::move(add); }
@@ -95,6 +104,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildToolbar();
     QWidget* buildTable();
+    void buildRows();
     QWidget* buildFooter();
     void makeEmptyStates();
     void refresh();

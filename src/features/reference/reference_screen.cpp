@@ -176,7 +176,9 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
         return m_favoritesHub;
     case ReferenceMode::Table:
         if (m_table == nullptr)
-            makeTable();
+            makeTable(false);
+        // Its rows still to come when the table is wanted at once, they come now.
+        m_table->makeNextPart();
         if (m_tableStep != TableStep::InStack) {
             m_tableStep = TableStep::InStack;
             addBody(m_table);
@@ -193,10 +195,11 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
     return nullptr;
 }
 
-CatalogTablePage* ReferenceScreen::makeTable()
+CatalogTablePage* ReferenceScreen::makeTable(bool rowsApart)
 {
     // Made in its place, hidden until the stack shows it.
-    m_table = new CatalogTablePage(m_bodies->parentWidget());
+    m_table = new CatalogTablePage(m_bodies->parentWidget(), rowsApart ? CatalogTablePage::Making::inParts
+                                                                       : CatalogTablePage::Making::whole);
     m_table->setOnToggleFavorite([this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
     m_table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
     m_tableStep = TableStep::Made;
@@ -227,7 +230,8 @@ void ReferenceScreen::makeTableAside()
         m_tableStep = TableStep::NotMade;
         return;
     }
-    makeTable();
+    // Its rows come in the next turn: made with the rest, the table took more than a frame.
+    makeTable(true);
     QTimer::singleShot(0, this, &ReferenceScreen::styleTable);
 }
 
@@ -235,6 +239,10 @@ void ReferenceScreen::styleTable()
 {
     if (m_tableStep != TableStep::Made)
         return;
+    if (m_table->makeNextPart()) {
+        QTimer::singleShot(0, this, &ReferenceScreen::styleTable);
+        return;
+    }
     // Filled before it is styled: the texts set now are measured once, styled.
     renderNow();
     m_table->ensurePolished();
@@ -355,7 +363,7 @@ QSet<QString> ReferenceScreen::favorites() const
 void ReferenceScreen::render()
 {
     // What shows stays until the table asked for is made.
-    if (!m_catalog || (m_address.mode() == ReferenceMode::Table && m_table == nullptr))
+    if (!m_catalog || (m_address.mode() == ReferenceMode::Table && (m_table == nullptr || !m_table->whole())))
         return;
     m_view->show(m_catalog->state(), [this](const std::vector<CatalogEntry>& entries) {
         renderBody(entries);

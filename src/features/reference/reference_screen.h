@@ -66,7 +66,8 @@ private:
     void followCatalog();
     void showMode();
     bool tableComesInSteps();
-    CatalogTablePage* makeTable();
+    // Its rows in a part of their own, made by the table's makeNextPart, or with the rest.
+    CatalogTablePage* makeTable(bool rowsApart);
     void makeTableAside();
     void styleTable();
     void showTable();
@@ -97,7 +98,8 @@ private:
     FavoritesHub* m_favoritesHub = nullptr;
     CatalogTablePage* m_table = nullptr;
     // The table's first showing on a page on screen: made out of sight in the turn after the
-    // one that asks for it (where the sidebar opens its groups), filled and styled in the next,
+    // one that asks for it (where the sidebar opens its groups), its rows in the next, filled
+    // and styled in the one after,
     // put in the stack and shown in the one after, what showed before staying meanwhile. Made,
     // styled, laid out and painted in the click's turn, it took more than a frame.
     enum class TableStep { NotMade, Asked, Made, Styled, InStack };

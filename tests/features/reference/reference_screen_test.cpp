@@ -778,6 +778,49 @@ TEST_F(ReferenceScreenTest, ATableOpenedFromTheHubShowsWholeOnceMadeTheHubStayin
     EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("catalogTableClearFilter")));
 }
 
+// Opened from the hub on screen, the table's frame is made in one turn and its heads and rows
+// in a later one, before it is filled and shows; made after the footer, the rows still come
+// before it for Tab: the toolbar, the heads, the rows, then the footer's controls.
+TEST_F(ReferenceScreenTest, ATablesRowsComeInATurnAfterItsFrameAndBeforeItsFooterForTab)
+{
+    resizeWindow(1440, 900);
+    go(QStringLiteral("/reference"));
+    ASSERT_TRUE(waitUntil([this] { return screen() && screen()->hub() && screen()->hub()->complete(); }));
+    settle();
+    QWidget* link = get(QStringLiteral("hubSrdLink_spells"));
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+
+    bool frameAlone = false;
+    for (int turn = 0; turn < 20 && !(table() && table()->isVisible()); ++turn) {
+        if (table() != nullptr && !table()->whole()) {
+            frameAlone = true;
+            EXPECT_EQ(table()->list(), nullptr);
+            EXPECT_NE(table()->footerLabel(), nullptr);
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(table() && table()->isVisible());
+    EXPECT_TRUE(frameAlone) << "the frame had a turn of its own before the rows";
+    ASSERT_TRUE(table()->whole());
+    EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Spells"));
+    EXPECT_GT(table()->shownRows().rowCount(), 0) << "filled before it shows";
+    settle();
+
+    QStringList stops;
+    QWidget* footer = table()->pageSizeSelect()->parentWidget();
+    for (QWidget* next = table()->columnsButton()->nextInFocusChain(); table()->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+            continue;
+        stops << (footer->isAncestorOf(next) ? QStringLiteral("footer") : next->objectName());
+    }
+    stops.removeDuplicates();
+    EXPECT_EQ(
+        stops.join(QStringLiteral(", ")),
+        QStringLiteral("catalogSort_name, catalogSort_level, catalogSort_school, catalogTableList, footer"));
+}
+
 // Another list opens at its top, whatever the list before it was scrolled to; the same list
 // coming back from an entry keeps where it was read.
 TEST_F(ReferenceScreenTest, AnotherListOpensAtItsTopTheSameListComesBackWhereItWas)

@@ -13,6 +13,7 @@
 #include "state/shell_providers.h"
 #include "support/scoped_time_zone.h"
 #include "support/test_helpers.h"
+#include "support/ui/first_frame.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
@@ -601,36 +602,8 @@ QWidget* pageCardOf(QWidget* stop, QWidget* column)
     return part;
 }
 
-// Where each label of the page that shows with it stands, and how large it is.
-std::map<TextLabel*, QRect> labelPlaces(QWidget* page)
-{
-    std::map<TextLabel*, QRect> places;
-    for (TextLabel* label : page->findChildren<TextLabel*>()) {
-        if (label->isVisibleTo(page))
-            places[label] = QRect(label->mapTo(page, QPoint()), label->size());
-    }
-    return places;
-}
-
-// The labels' places as the page's first frame paints them.
-class FirstFrame : public QObject
-{
-public:
-    explicit FirstFrame(QWidget* page, QWidget* content) : m_page(page) { content->installEventFilter(this); }
-
-    std::optional<std::map<TextLabel*, QRect>> places;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_page->isVisible() && !places)
-            places = labelPlaces(m_page);
-        return false;
-    }
-
-private:
-    QWidget* m_page;
-};
+using test::FirstFrame;
+using test::labelPlaces;
 
 // Opened from the calendar or from another branch, the page is laid out and its texts shaped
 // out of sight before it shows: its first frame paints every label where it was laid out (at

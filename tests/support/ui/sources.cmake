@@ -4,6 +4,7 @@ set(sources
   fake_music_players.h
   fake_printing.cpp
   fake_printing.h
+  first_frame.h
   paint_count.h
   screen_fixture.cpp
   screen_fixture.h

@@ -13,6 +13,7 @@
 #include "features/characters/sheet/sheet_header.h"
 #include "features/characters/sheet/sheet_images_section.h"
 #include "features/characters/sheet/sheet_sharing_section.h"
+#include "features/characters/sheet/view/check_row.h"
 #include "features/characters/sheet/view/sheet_view_body.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
@@ -31,6 +32,7 @@
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
+#include "widgets/overlay_host.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tab_chain.h"
@@ -80,6 +82,15 @@ void dropPart(const QPointer<QWidget>& going)
     QTimer::singleShot(0, going, [going] { dropPart(going); });
 }
 
+bool focusInLayer()
+{
+    for (QWidget* each = QApplication::focusWidget(); each != nullptr; each = each->parentWidget()) {
+        if (qobject_cast<OverlayLayer*>(each) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 QWidget* gap(int height)
 {
     auto* spacer = new QWidget;
@@ -95,6 +106,10 @@ CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute 
 {
     setObjectName(QStringLiteral("CharacterSheetScreen"));
     setFocusPolicy(Qt::StrongFocus);
+    // Made, filled, styled and laid out in the click's turn, the first view took more than a
+    // frame: made out of sight, it is filled, styled, laid out and its texts shaped in turns of
+    // its own while the page before stays. The rest comes a part a turn once it has painted.
+    openInStepsLaidOut();
     TimerSource& timers = container.read(sessionSeamsProvider).timers();
     m_saveTimer = timers.oneShot();
     m_jumpTimer = timers.periodic();
@@ -136,6 +151,12 @@ void CharacterSheetScreen::follow()
 
 void CharacterSheetScreen::render()
 {
+    // Filled in the click's turn, the first view took most of it.
+    if (m_holdFirstView) {
+        if (!isVisible())
+            return;
+        m_holdFirstView = false;
+    }
     const bool page = std::exchange(m_pagePending, false);
     const bool shares = std::exchange(m_sharesPending, false);
     onCharacter();
@@ -257,6 +278,9 @@ void CharacterSheetScreen::buildPage()
     m_contentColumn = new QVBoxLayout(m_content);
     m_contentColumn->setSpacing(0);
     m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    // Put in while it is empty: a scroll area given a filled widget measures and styles it at
+    // once, which the page's first layout does again anyway.
+    m_scroll->setWidget(m_content);
 
     SheetHeaderCallbacks callbacks;
     callbacks.onJump = [this](const QString& id) { jumpTo(id); };
@@ -286,7 +310,6 @@ void CharacterSheetScreen::buildPage()
     m_bodyColumn->setSpacing(0);
     m_contentColumn->addLayout(m_bodyColumn);
     m_contentColumn->addStretch(1);
-    m_scroll->setWidget(m_content);
     // The content, as tall as the view at least, fills the background: the view filling it
     // too drew the page's whole background twice at every repaint of the window.
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -331,6 +354,15 @@ QWidget* CharacterSheetScreen::editBody() const
     return m_editBody;
 }
 
+bool CharacterSheetScreen::makeNextPart()
+{
+    if (!m_holdFirstView)
+        return false;
+    m_holdFirstView = false;
+    render();
+    return true;
+}
+
 bool CharacterSheetScreen::opening() const
 {
     // A page made out of sight makes the rest once it first paints.
@@ -371,10 +403,10 @@ void CharacterSheetScreen::switchInParts()
     openInParts();
 }
 
-// Each part is made hidden in one turn, styled and its texts measured in the next, and shown,
-// which lays it out, in the one after: the skills alone in two turns still took twice a
-// turn's share on this machine's real window.
-bool CharacterSheetScreen::makeNextPart()
+// Each part is made hidden in one turn, styled in the next, its texts measured in the one
+// after, and shown, which lays it out, in the one after that: the skills alone in two turns
+// still took twice a turn's share on this machine's real window.
+bool CharacterSheetScreen::makePart()
 {
     if (m_partMade) {
         if (m_viewBody != nullptr) {
@@ -384,14 +416,30 @@ bool CharacterSheetScreen::makeNextPart()
             if (!pieces.isEmpty())
                 return true;
         }
+        // Styled in one turn (the part asks for it as it is made) and its texts measured in
+        // the next: both in one turn took up to 7 ms for a section.
         if (QWidget* part = std::exchange(m_partToStyle, nullptr)) {
-            styleHidden(part);
+            part->ensurePolished();
+            m_partToMeasure = part;
+            return true;
+        }
+        if (QWidget* part = std::exchange(m_partToMeasure, nullptr)) {
+            measureHidden(part);
             return true;
         }
         if (!m_piecesToStyle.isEmpty()) {
             for (const QPointer<QWidget>& piece : std::exchange(m_piecesToStyle, {})) {
+                if (piece) {
+                    piece->ensurePolished();
+                    m_piecesToMeasure.append(piece);
+                }
+            }
+            return true;
+        }
+        if (!m_piecesToMeasure.isEmpty()) {
+            for (const QPointer<QWidget>& piece : std::exchange(m_piecesToMeasure, {})) {
                 if (piece)
-                    styleHidden(piece);
+                    measureHidden(piece);
             }
             return true;
         }
@@ -415,6 +463,13 @@ bool CharacterSheetScreen::makeNextPart()
             if (part != nullptr)
                 part->show();
         }
+        return true;
+    }
+    if (!m_marksShaped) {
+        // The interface face has no proficiency marks: their first measure loads the faces
+        // that have them, which took half a turn on top of styling the first section of marks.
+        m_marksShaped = true;
+        shapeCheckMarks();
         return true;
     }
     m_partMade = true;
@@ -457,9 +512,8 @@ bool CharacterSheetScreen::makeNextPart()
     return false;
 }
 
-void CharacterSheetScreen::styleHidden(QWidget* part)
+void CharacterSheetScreen::measureHidden(QWidget* part)
 {
-    part->ensurePolished();
     if (auto* label = qobject_cast<TextLabel*>(part))
         label->sizeHint();
     // Measuring a text shapes it, and each text keeps its measure: the turn that shows the
@@ -472,7 +526,7 @@ void CharacterSheetScreen::makeMore()
 {
     if (!m_opening)
         return;
-    if (!makeNextPart()) {
+    if (!makePart()) {
         closeOpening();
         return;
     }
@@ -483,7 +537,7 @@ void CharacterSheetScreen::finishOpening()
 {
     if (!m_opening)
         return;
-    while (makeNextPart()) {
+    while (makePart()) {
     }
     closeOpening();
 }
@@ -927,6 +981,10 @@ void CharacterSheetScreen::routeChanged()
 
 void CharacterSheetScreen::showEvent(QShowEvent* event)
 {
+    // Shown without the turns of its opening (a visit overtaken and brought back), the page
+    // fills its first view now.
+    if (std::exchange(m_holdFirstView, false))
+        render();
     RoutePage::showEvent(event);
     if (QWidget* top = window(); top != m_closeWatched) {
         if (m_closeWatched)
@@ -936,7 +994,10 @@ void CharacterSheetScreen::showEvent(QShowEvent* event)
     }
     if (!m_shownOnce) {
         m_shownOnce = true;
-        setFocus(Qt::OtherFocusReason);
+        // Shown a few turns after the click, the page leaves the keyboard to a layer opened
+        // over the window meanwhile (the palette, a dialog).
+        if (!focusInLayer())
+            setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -963,7 +1024,8 @@ void CharacterSheetScreen::keyPressEvent(QKeyEvent* event)
 
 bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content && event->type() == QEvent::Paint) {
+    // A paint while the page is out of sight is its layout made ahead, not its first frame.
+    if (watched == m_content && event->type() == QEvent::Paint && isVisible()) {
         // The first view has painted: the rest comes from the next turn on.
         m_content->removeEventFilter(this);
         QTimer::singleShot(0, this, &CharacterSheetScreen::makeMore);

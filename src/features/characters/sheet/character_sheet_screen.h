@@ -99,6 +99,8 @@ public:
     QWidget* editBody() const;
     EditFloatingBar* floatingBar() const { return m_floatingBar; }
 
+    // Out of sight, fills the page's first view in a turn of its own after the click's.
+    bool makeNextPart() override;
     // Whether parts of the page opened last are still to be made in the coming turns.
     bool opening() const override;
     // Makes every part still to come now.
@@ -124,14 +126,14 @@ private:
     void makeSharing();
     void makeFloatingBar();
     void makePlayPanel();
-    void styleHidden(QWidget* part);
+    void measureHidden(QWidget* part);
     void openInParts();
     void switchInParts();
     // Takes a body off the page and drops it a part a turn.
     void retire(QWidget* body);
     void dropLater(const QPointer<QWidget>& going);
     // Makes the next part still to come; false when none is.
-    bool makeNextPart();
+    bool makePart();
     void makeMore();
     void closeOpening();
     // Puts the focusable widgets of a part made later after those made before it in Tab order.
@@ -162,15 +164,22 @@ private:
     int m_jumpFrom = 0;
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
+    // The first view waits, out of sight, for the turn its stack gives it (makeNextPart).
+    bool m_holdFirstView = true;
     bool m_opening = false;
     // The parts to come are those of a new mode's body.
     bool m_switching = false;
     // A part was made hidden in the last steps and shows in the next.
     bool m_partMade = false;
-    // The part made last, to style and measure, still hidden, in the turn after.
+    // The proficiency marks' faces are loaded: the first measure of the marks loads them.
+    bool m_marksShaped = false;
+    // The part made last, to style, still hidden, in the turn after, and to measure in the next.
     QPointer<QWidget> m_partToStyle;
-    // The pieces of a form made in pieces, made last, to style and measure in the turn after.
+    QPointer<QWidget> m_partToMeasure;
+    // The pieces of a form made in pieces, made last, to style in the turn after and measure in
+    // the next.
     QList<QPointer<QWidget>> m_piecesToStyle;
+    QList<QPointer<QWidget>> m_piecesToMeasure;
     // Bodies taken off the page while the new one is made: they go once it is whole.
     QList<QPointer<QWidget>> m_retired;
     // Bodies going, a part a turn.

@@ -174,6 +174,7 @@ void SheetHeader::placeControls()
 void SheetHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_sized = true;
     placeControls();
 }
 
@@ -206,7 +207,8 @@ void SheetHeader::refresh(const SheetData& sheet, const Character& character, bo
     m_menu->setVisible(!editing);
     for (QWidget* slot : m_editSlots)
         slot->setVisible(editing);
-    placeControls();
+    if (m_sized)
+        placeControls();
 }
 
 } // namespace rurevuru

@@ -75,6 +75,9 @@ private:
     QWidget* m_controls;
     QBoxLayout* m_row;
     QList<JumpTarget> m_targets;
+    // Whether the header has heard of its width: placing the controls before that measured and
+    // styled them for a width it never has, in the turn that made it.
+    bool m_sized = false;
 };
 
 } // namespace rurevuru

@@ -11,6 +11,7 @@
 #include "rules/rules.h"
 #include "state/router_state.h"
 #include "state/sheet_layout_order.h"
+#include "support/ui/first_frame.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
 
@@ -23,6 +24,8 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace rurevuru {
 namespace {
@@ -45,12 +48,16 @@ protected:
         })");
     }
 
-    // The sheet page from the characters list, as a row's click opens it, with no turn run since.
+    // The sheet page from the characters list, as a row's click opens it: made out of sight,
+    // it shows a few turns later; returned in the turn it shows, with no turn run since.
     CharacterSheetScreen* clickOpen(const QString& uuid)
     {
         go(QStringLiteral("/characters"));
         state().read(routerProvider).go(QStringLiteral("/characters/") + uuid);
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
+        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        if (page != nullptr)
+            turnUntil([page] { return page->isVisible(); });
+        return page;
     }
 
     // The parts of the page top down: header, play panel, each section, images, sharing.
@@ -182,6 +189,68 @@ TEST_F(SheetOpeningScreenTest, TheFirstViewComesFirstAndTheRestEndsWholeInTabOrd
     advance(400ms);
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(stored(uuid).hp(), 12);
+}
+
+// Opened from the list beside it or from another branch, the page is made, styled, laid out
+// and its texts shaped out of sight while the page before stays: its first frame paints the
+// header where it was laid out, at the page's width, with the character's name; the rest of
+// the page comes only after that frame, and focus on the page left moves into the sheet.
+TEST_F(SheetOpeningScreenTest, MadeOutOfSightTheFirstFramePaintsTheHeaderAsLaidOutAndTakesTheFocus)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    const QString uuid = createSheet(fighter());
+    for (const QStringList& before :
+         {QStringList{QStringLiteral("/characters")},
+          QStringList{QStringLiteral("/characters"), QStringLiteral("/campaigns")}}) {
+        SCOPED_TRACE(before.join(QStringLiteral(", then ")).toStdString());
+        for (const QString& location : before)
+            go(location);
+        ASSERT_TRUE(window().findChildren<CharacterSheetScreen*>().isEmpty());
+        QWidget* leaving = currentPage();
+        ASSERT_NE(leaving, nullptr);
+        QWidget* control = nullptr;
+        for (QWidget* each : leaving->findChildren<QWidget*>()) {
+            if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled()) {
+                control = each;
+                break;
+            }
+        }
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        ASSERT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+
+        state().read(routerProvider).go(QStringLiteral("/characters/") + uuid);
+        const QList<CharacterSheetScreen*> made = window().findChildren<CharacterSheetScreen*>();
+        ASSERT_EQ(made.size(), 1);
+        CharacterSheetScreen* page = made.front();
+        EXPECT_FALSE(page->isVisible()) << "made out of sight";
+        EXPECT_TRUE(leaving->isVisible()) << "the page left stays while the sheet is made";
+
+        std::optional<test::FirstFrame> frame;
+        std::map<TextLabel*, QRect> beforeShow;
+        for (int turn = 0; !page->isVisible() && turn < 20; ++turn) {
+            if (!frame && page->scrollArea() != nullptr)
+                frame.emplace(page, page->scrollArea()->widget());
+            beforeShow = test::labelPlaces(page);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(page->isVisible());
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(page->playPanel(), nullptr) << "the rest comes after the first frame, not out of sight";
+        ASSERT_TRUE(waitUntil([&frame] { return frame->places.has_value(); }));
+        EXPECT_EQ(*frame->places, beforeShow);
+        ASSERT_NE(page->header(), nullptr);
+        EXPECT_GT(page->header()->width(), page->width() / 2) << "laid out at the page's width";
+        EXPECT_TRUE(page->header()->title()->text().contains(QStringLiteral("Elf")))
+            << page->header()->title()->text().toStdString();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(page == focused || page->isAncestorOf(focused)) << focused->metaObject()->className();
+
+        ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
+        expectWhole(page);
+    }
 }
 
 // Reaching for a part still to come makes the rest at once, in the same turn.

@@ -45,11 +45,13 @@ QString SheetScreenFixture::createSheet(SheetData sheet, const QString& name, bo
 CharacterSheetScreen* SheetScreenFixture::openSheet(const QString& uuid, bool edit)
 {
     go(QStringLiteral("/characters/") + uuid);
-    auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
-    // The page opens in parts over a few turns; the tests start from the whole page.
-    if (page != nullptr) {
-        EXPECT_TRUE(waitUntil([page] { return !page->opening(); }));
-    }
+    // The page shows a few turns after the visit (from another branch, its branch shows with
+    // it) and makes its parts over the turns after that; the tests start from the whole page.
+    CharacterSheetScreen* page = nullptr;
+    EXPECT_TRUE(waitUntil([this, &page] {
+        page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        return page != nullptr && page->isVisible() && !page->opening();
+    }));
     if (edit && page != nullptr) {
         page->enterEdit();
         // The edit forms below the window's first view come in the turns after, and the view's

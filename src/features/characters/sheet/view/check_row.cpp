@@ -7,6 +7,7 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -30,6 +31,11 @@ QFont checkMarkFont()
     font.setFamilies({kInterFamily, QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans"),
                       QStringLiteral("Noto Sans Symbols2")});
     return font;
+}
+
+void shapeCheckMarks()
+{
+    QFontMetricsF(checkMarkFont()).horizontalAdvance(kProficientMark + kNotProficientMark);
 }
 
 CheckRow::CheckRow(const QString& label, const QString& ability, QWidget* parent)

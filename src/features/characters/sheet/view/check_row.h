@@ -41,5 +41,8 @@ private:
 // The face of the proficiency marks: the interface face has no circles, so faces that do
 // follow it.
 QFont checkMarkFont();
+// Measures both marks in their face. The first measure in the program loads the faces that
+// carry them, a few milliseconds; later ones find them loaded.
+void shapeCheckMarks();
 
 } // namespace rurevuru
