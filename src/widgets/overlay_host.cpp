@@ -837,6 +837,22 @@ void OverlayHost::noteEvent(const QObject* receiver, const QEvent* event)
     else
         endPainting();
     if (receiver == m_window && event->type() == QEvent::UpdateRequest) {
+        // A widget's repaint() (a button as it is pressed) paints at once, inside the delivery of
+        // what asked for it, all that waits to be painted: the window's paint already on its way
+        // would then find nothing left and pass for a change beneath. That paint is delivered
+        // first, here, and judged; this one then has nothing to paint and tells nothing. What asks
+        // to be painted after it gets a paint of its own, judged as any.
+        if (m_takingQueuedPaint) {
+            m_tookQueuedPaint = true;
+        } else {
+            m_takingQueuedPaint = true;
+            m_tookQueuedPaint = false;
+            QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
+            m_takingQueuedPaint = false;
+            endPainting();
+            if (m_tookQueuedPaint)
+                return;
+        }
         m_painting = true;
         m_layerPainted = false;
         return;

@@ -207,6 +207,10 @@ private:
     // The window is painting; whether any paint reached a widget, the layers' among them.
     bool m_painting = false;
     bool m_layerPainted = false;
+    // The window's paint on its way is being delivered ahead of one asked for at once, and
+    // whether there was one.
+    bool m_takingQueuedPaint = false;
+    bool m_tookQueuedPaint = false;
     QList<QPointer<OverlayLayer>> m_layers;
     TimerSource* m_timers = nullptr;
     // The wait for the window beneath to settle before its pictures are drawn again.

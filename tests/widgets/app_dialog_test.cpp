@@ -485,6 +485,64 @@ TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNoth
     }
 }
 
+TEST_F(AppDialogTest, APressOnTheDialogsOwnButtonThatClosesItPutsThePictureBack)
+{
+    // A press paints the pressed button at once, inside the press's delivery, with whatever else
+    // of the dialog waited to be painted (the look the pointer's arrival gave the button): the
+    // window's paint already on its way then finds nothing left to paint. That is no change
+    // beneath, and the closing that follows puts the picture back. A widget beneath that asks to
+    // be painted in the press, after that paint, still has the window painted anew.
+    enum class Beneath { nothing, asPressed };
+    struct Case
+    {
+        const char* name;
+        Beneath beneath;
+        int farPaints;
+    };
+    const Case cases[] = {
+        {"nothing changes beneath", Beneath::nothing, 0},
+        {"a widget beneath asks to be painted as the button is pressed", Beneath::asPressed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWindow();
+        auto* far = new Swatch;
+        far->setFixedHeight(40);
+        layout->addStretch(1);
+        layout->addWidget(far);
+        showWindow();
+        std::optional<bool> answer;
+        OverlayLayer* layer =
+            showAppConfirm(window.get(), QStringLiteral("Leave the table?"), [&](bool ok) { answer = ok; });
+        settle();
+        ASSERT_TRUE(layer->backdropIsCurrent());
+        QPushButton* button = buttonIn(layer->panel(), QStringLiteral("Continue"));
+        ASSERT_NE(button, nullptr);
+        if (c.beneath == Beneath::asPressed) {
+            QObject::connect(button, &QPushButton::pressed, far, [far] {
+                far->colour = Qt::darkMagenta;
+                far->update();
+            });
+        }
+        const QPointer<OverlayLayer> going(layer);
+        test::PaintCount farPaints(far);
+        // The pointer's arrival and the press in one turn, as a quick click comes.
+        button->update();
+        QTest::mousePress(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(farPaints.paints, 0);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_TRUE(test::waitUntil([&] { return going.isNull(); }));
+        settle();
+        EXPECT_EQ(answer, std::optional<bool>(true));
+        EXPECT_EQ(farPaints.paints, c.farPaints);
+        const auto* shown = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->convertToFormat(QImage::Format_RGB32),
+                  window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 class AppConfirmTest : public OverlayWindowTest
 {
 protected:
