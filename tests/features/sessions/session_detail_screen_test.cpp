@@ -657,16 +657,7 @@ TEST_F(SessionDetailScreenTest, FocusOnThePageLeftMovesIntoTheSessionPage)
             go(location);
         QWidget* leaving = currentPage();
         ASSERT_NE(leaving, nullptr);
-        QWidget* control = nullptr;
-        for (QWidget* each : leaving->findChildren<QWidget*>()) {
-            if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled()) {
-                control = each;
-                break;
-            }
-        }
-        ASSERT_NE(control, nullptr);
-        control->setFocus();
-        ASSERT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+        ASSERT_NE(test::focusFirstControl(leaving), nullptr);
 
         go(QStringLiteral("/calendar/sessions/") + session.uuid);
         const QList<SessionDetailScreen*> made = window().findChildren<SessionDetailScreen*>();

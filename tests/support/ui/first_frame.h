@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ui/widget_driver.h"
 #include "theme/text_label.h"
 
 #include <QEvent>
@@ -21,6 +22,19 @@ inline std::map<TextLabel*, QRect> labelPlaces(QWidget* page)
             places[label] = QRect(label->mapTo(page, QPoint()), label->size());
     }
     return places;
+}
+
+// Puts the focus on the first control of the page a visit is about to leave (the control a
+// user clicked); the control, or null when the page has none.
+inline QWidget* focusFirstControl(QWidget* page)
+{
+    for (QWidget* each : page->findChildren<QWidget*>()) {
+        if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled()) {
+            each->setFocus();
+            return waitUntil([each] { return each->hasFocus(); }) ? each : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 // The labels' places as a page's first frame paints them: the first paint of `content` while

@@ -209,16 +209,7 @@ TEST_F(SheetOpeningScreenTest, MadeOutOfSightTheFirstFramePaintsTheHeaderAsLaidO
         ASSERT_TRUE(window().findChildren<CharacterSheetScreen*>().isEmpty());
         QWidget* leaving = currentPage();
         ASSERT_NE(leaving, nullptr);
-        QWidget* control = nullptr;
-        for (QWidget* each : leaving->findChildren<QWidget*>()) {
-            if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled()) {
-                control = each;
-                break;
-            }
-        }
-        ASSERT_NE(control, nullptr);
-        control->setFocus();
-        ASSERT_TRUE(waitUntil([control] { return control->hasFocus(); }));
+        ASSERT_NE(test::focusFirstControl(leaving), nullptr);
 
         state().read(routerProvider).go(QStringLiteral("/characters/") + uuid);
         const QList<CharacterSheetScreen*> made = window().findChildren<CharacterSheetScreen*>();
