@@ -568,9 +568,15 @@ OverlayLayer* OverlayHost::prepare(QWidget* panel, const OverlayOptions& options
     // Closed until it is opened: reopen() tells it apart from a layer on screen.
     layer->m_closing = true;
     // The panel is opened often: its first opening finds the memory for the window's
-    // picture ready.
-    if (wantsBackdrop(options) && m_spareBackdrop.isNull())
-        warmSpareBackdrop();
+    // picture ready. From the next turn on: the turn that prepares a panel makes and styles it.
+    if (wantsBackdrop(options) && m_spareBackdrop.isNull() && !m_warming) {
+        m_warming = true;
+        QTimer::singleShot(0, this, [this] {
+            m_warming = false;
+            if (m_spareBackdrop.isNull())
+                warmSpareBackdrop();
+        });
+    }
     return layer;
 }
 
@@ -597,8 +603,9 @@ void OverlayHost::warmSpareBackdrop()
         m_spareBackdrop = QImage(image->size(), image->format());
         m_spareRowsTouched = 0;
     }
-    // A band of rows a turn, each far under a frame.
-    constexpr int kRows = 160;
+    // A band of rows a turn, each far under a frame: the memory's first touch, not the
+    // clearing, is what costs (160 rows, a megabyte at this width, took 3 ms).
+    constexpr int kRows = 64;
     const int rows = std::min(kRows, m_spareBackdrop.height() - m_spareRowsTouched);
     if (rows <= 0)
         return;
