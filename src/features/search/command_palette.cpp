@@ -360,6 +360,19 @@ void closeOnRequest(CommandPalette* palette, OverlayLayer* layer)
     });
 }
 
+// Draws the palette made ahead out of sight, a band a turn from `top` down: drawn whole in one
+// turn, the fresh memory of its picture alone took a few milliseconds beside its drawing.
+void drawPaletteAhead(CommandPalette* palette, int top)
+{
+    constexpr int kBands = 4;
+    if (palette->isVisible() || top >= palette->height())
+        return;
+    const int band = (palette->height() + kBands - 1) / kBands;
+    QPixmap scratch(palette->width(), band);
+    palette->render(&scratch, QPoint(), QRegion(0, top, palette->width(), band));
+    QTimer::singleShot(0, palette, [palette, next = top + band] { drawPaletteAhead(palette, next); });
+}
+
 // Puts the palette made ahead into a layer of its own, closed, and readies its first opening.
 void layPaletteAhead(OverlayHost* host, QWidget* context, CommandPalette* palette)
 {
@@ -377,8 +390,7 @@ void layPaletteAhead(OverlayHost* host, QWidget* context, CommandPalette* palett
             if (palette->isVisible())
                 return;
             palette->setGeometry(place(host->window()->size()));
-            QPixmap scratch(palette->size());
-            palette->render(&scratch);
+            drawPaletteAhead(palette, 0);
         });
     });
     // Emptied in the turn after it closes, out of sight, so that the next opening only shows it.
