@@ -173,10 +173,10 @@ public:
 
     void ensureCache()
     {
-        const AppTokens& tokens = tokensFor(this);
-        const qreal ratio = devicePixelRatioF();
         if (cacheIsCurrent())
             return;
+        const AppTokens& tokens = tokensFor(this);
+        const qreal ratio = devicePixelRatioF();
         const QList<QRgb> colors = cacheColors();
         // A page made again shows the same year as the one before it: the grid drawn last is
         // kept across views and taken when it is the very same picture.

@@ -605,6 +605,12 @@ QWidget* pageCardOf(QWidget* stop, QWidget* column)
 using test::FirstFrame;
 using test::labelPlaces;
 
+// The ways to a session's page: from the calendar beneath it, or from another branch.
+const QList<QStringList> kVisitsBefore = {
+    {QStringLiteral("/calendar")},
+    {QStringLiteral("/calendar"), QStringLiteral("/campaigns")},
+};
+
 // Opened from the calendar or from another branch, the page is laid out and its texts shaped
 // out of sight before it shows: its first frame paints every label where it was laid out (at
 // the width its lines were shaped for, the scroll bar the page needs already beside them),
@@ -613,9 +619,7 @@ TEST_F(SessionDetailScreenTest, TheFirstFramePaintsThePageAsItWasLaidOutBeforeIt
 {
     startSignedIn();
     const CalendarSession session = addSession(std::nullopt, QStringLiteral("The Mill"));
-    for (const QStringList& before :
-         {QStringList{QStringLiteral("/calendar")},
-          QStringList{QStringLiteral("/calendar"), QStringLiteral("/campaigns")}}) {
+    for (const QStringList& before : kVisitsBefore) {
         SCOPED_TRACE(before.join(QStringLiteral(", then ")).toStdString());
         for (const QString& location : before)
             go(location);
@@ -649,9 +653,7 @@ TEST_F(SessionDetailScreenTest, FocusOnThePageLeftMovesIntoTheSessionPage)
 {
     startSignedIn();
     const CalendarSession session = addSession();
-    for (const QStringList& before :
-         {QStringList{QStringLiteral("/calendar")},
-          QStringList{QStringLiteral("/calendar"), QStringLiteral("/campaigns")}}) {
+    for (const QStringList& before : kVisitsBefore) {
         SCOPED_TRACE(before.join(QStringLiteral(", then ")).toStdString());
         for (const QString& location : before)
             go(location);
